@@ -1,0 +1,31 @@
+#pragma once
+// Behaviour: a component with routines and scheduled calls. Routines belong to it: they end when it
+// is destroyed or its object is deactivated (disabling the behaviour alone does not stop them).
+
+#include <string_view>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
+
+namespace zv {
+
+class Behaviour : public Component {
+ public:
+  // Runs the routine's body at once, up to its first wait. A routine cannot start on an inactive
+  // object: that logs a warning and returns a handle that is already finished.
+  RoutineHandle StartRoutine(Routine routine);
+  // Starts a routine registered for this type by name; an unknown name logs a warning.
+  RoutineHandle StartRoutine(std::string_view name);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  // Calls the registered no-argument operation `name` after `seconds` of game time (and then every
+  // `repeatRate` seconds when above 0). An unknown name logs a warning and schedules nothing.
+  void Invoke(std::string_view name, double seconds);
+  void InvokeRepeating(std::string_view name, double seconds, double repeatRate);
+  void CancelInvoke();
+  void CancelInvoke(std::string_view name);
+  [[nodiscard]] bool IsInvoking(std::string_view name) const;
+};
+
+}  // namespace zv

@@ -1,0 +1,425 @@
+#include "platform/engine/World.h"
+
+#include <algorithm>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Log.h"
+#include "platform/reflect/Registry.h"
+
+namespace zv {
+namespace {
+World* gCurrent = nullptr;
+// Catch-up cap: a long frame runs at most this many fixed steps and drops the rest, so a stall
+// never turns into a spiral of ever longer frames.
+constexpr int kMaxFixedStepsPerFrame = 8;
+}  // namespace
+
+World::World() {
+  ZV_ASSERT(gCurrent == nullptr);
+  gCurrent = this;
+  persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", 0);
+  persistent_->loaded_ = true;
+  persistent_->persistent_ = true;
+  log::SetClock([this] { return time_.realTime; });
+}
+
+World::~World() {
+  tearingDown_ = true;
+  // Scenes go in reverse load order, so later scenes never see earlier ones half gone.
+  while (!scenes_.empty()) UnloadScene(scenes_.back().get());
+  for (GameObject* root : std::vector<GameObject*>(persistent_->roots())) DestroyObjectNow(root);
+  routines_.StopAll(nullptr);
+  systems_.clear();
+  services_.clear();
+  log::SetClock(nullptr);
+  gCurrent = nullptr;
+}
+
+World& World::Current() {
+  ZV_ASSERT(gCurrent != nullptr);
+  return *gCurrent;
+}
+
+World* World::TryCurrent() { return gCurrent; }
+
+// ---------------------------------------------------------------------------------------------
+// Frame
+
+void World::Step(double realDelta) {
+  AdvanceClocks(realDelta);
+  for (auto& s : systems_) s->ActivateScenes(*this);
+  RunStarts();
+  RunFixedSteps();
+  for (auto& s : systems_) s->SampleInput(*this);
+  RunUpdates();
+  RunRoutines();
+  for (auto& s : systems_) s->Animate(*this);
+  RunLateUpdates();
+  for (auto& s : systems_) s->CameraBrain(*this);
+  for (auto& s : systems_) s->Render(*this);
+  FlushDestroys();
+  for (auto& s : systems_) s->EndOfFrame(*this);
+}
+
+void World::AdvanceClocks(double realDelta) {
+  ++time_.frame;
+  time_.unscaledDelta = realDelta;
+  time_.delta = realDelta * time_.timeScale;
+  time_.realTime += realDelta;
+  time_.gameTime += time_.delta;
+  time_.fixedAccumulator += time_.delta;
+}
+
+void World::RunStarts() {
+  // Starts may enable further components; those start in this same pass.
+  while (!pendingStarts_.empty()) {
+    std::vector<Ref<Component>> batch;
+    batch.swap(pendingStarts_);
+    for (const Ref<Component>& ref : batch) {
+      Component* c = ref.Get();
+      if (!c) continue;
+      c->startQueued_ = false;
+      if (c->started_ || !c->enabledActive_) continue;
+      c->started_ = true;
+      c->Start();
+      if (c->enabledActive_) {
+        if (!(c->noTick_ & Component::kTickUpdate)) updates_.Add(c);
+        if (!(c->noTick_ & Component::kTickFixed)) fixedUpdates_.Add(c);
+        if (!(c->noTick_ & Component::kTickLate)) lateUpdates_.Add(c);
+      }
+    }
+  }
+}
+
+void World::RunFixedSteps() {
+  int steps = 0;
+  // A small tolerance keeps 0.02 s steps exact against accumulated rounding of 1/60 s frames.
+  while (time_.fixedAccumulator + 1e-9 >= time_.fixedDelta && time_.fixedDelta > 0) {
+    if (++steps > kMaxFixedStepsPerFrame) {
+      time_.fixedAccumulator = 0;
+      break;
+    }
+    time_.fixedAccumulator -= time_.fixedDelta;
+    time_.inFixedStep = true;
+    fixedUpdates_.ForEach([](Component* c) {
+      c->FixedUpdate();
+      if (c->noTick_ & Component::kTickFixed) c->world().fixedUpdates_.Remove(c);
+    });
+    for (auto& s : systems_) s->FixedStep(*this, time_.fixedDelta);
+    time_.inFixedStep = false;
+  }
+}
+
+void World::RunUpdates() {
+  updates_.ForEach([this](Component* c) {
+    c->Update();
+    if (c->noTick_ & Component::kTickUpdate) updates_.Remove(c);
+  });
+}
+
+void World::RunRoutines() {
+  routines_.Tick();
+  RunScheduledCalls();
+}
+
+void World::RunScheduledCalls() {
+  if (scheduled_.empty()) return;
+  // Calls scheduled by a call wait for a later frame.
+  const size_t n = scheduled_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (scheduled_[i].cancelled || scheduled_[i].due > time_.gameTime + 1e-9) continue;
+    Component* owner = scheduled_[i].owner.Get();
+    if (!owner) {
+      scheduled_[i].cancelled = true;
+      continue;
+    }
+    std::string name = scheduled_[i].name;
+    if (scheduled_[i].repeat > 0) {
+      scheduled_[i].due += scheduled_[i].repeat;
+    } else {
+      scheduled_[i].cancelled = true;
+    }
+    if (const OperationInfo* op = Registry::Get().FindOperation(*owner, name)) {
+      op->Invoke(*owner, Arg{});
+    }
+  }
+  std::erase_if(scheduled_, [](const ScheduledCall& c) { return c.cancelled; });
+}
+
+void World::RunLateUpdates() {
+  lateUpdates_.ForEach([this](Component* c) {
+    c->LateUpdate();
+    if (c->noTick_ & Component::kTickLate) lateUpdates_.Remove(c);
+  });
+}
+
+void World::FlushDestroys() {
+  // Destruction is deferred to this one point so that nothing a callback still holds this frame
+  // goes away under it.
+  while (!pendingDestroys_.empty()) {
+    std::vector<Ref<Object>> batch;
+    batch.swap(pendingDestroys_);
+    for (const Ref<Object>& ref : batch) {
+      if (Object* o = ref.Get()) DestroyImmediate(o);
+    }
+  }
+}
+
+void World::SetFocus(bool hasFocus) {
+  focus_ = hasFocus;
+  std::vector<Ref<Component>> targets;
+  ForEachScene([&](const Scene& s) {
+    for (GameObject* root : s.roots()) {
+      for (Component* c : root->GetComponentsInChildren<Component>()) {
+        if (c->isActiveAndEnabled()) targets.emplace_back(c);
+      }
+    }
+  });
+  for (const auto& ref : targets) {
+    if (Component* c = ref.Get()) c->OnApplicationFocus(hasFocus);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects
+
+GameObject* World::CreateGameObject(std::string name, Scene* scene) {
+  if (!scene) scene = ActiveScene();
+  auto object = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject* raw = object.get();
+  raw->scene_ = scene;
+  scene->roots_.push_back(raw);
+  objects_.push_back(std::move(object));
+  return raw;
+}
+
+void World::Destroy(Object* target) {
+  if (!target) return;
+  if (auto* o = dynamic_cast<GameObject*>(target)) {
+    if (o->destroyQueued_) return;
+    o->destroyQueued_ = true;
+  }
+  pendingDestroys_.emplace_back(target);
+}
+
+void World::DestroyImmediate(Object* target) {
+  if (!target) return;
+  if (auto* o = dynamic_cast<GameObject*>(target)) {
+    DestroyObjectNow(o);
+  } else if (auto* c = dynamic_cast<Component*>(target)) {
+    ZV_ASSERT(dynamic_cast<Transform*>(c) == nullptr);  // a transform goes with its object
+    DestroyComponentNow(c);
+  }
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  Transform* root = object->transform();
+  while (root->parent()) root = root->parent();
+  GameObject* top = root->gameObject();
+  if (top->scene_ == persistent_.get()) return;
+  std::erase(top->scene_->roots_, top);
+  persistent_->roots_.push_back(top);
+  std::vector<Transform*> stack{root};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    t->gameObject()->scene_ = persistent_.get();
+    t->gameObject()->persistent_ = true;
+    for (Transform* c : t->children()) stack.push_back(c);
+  }
+}
+
+void World::DetachFromParentOrScene(GameObject* object) {
+  Transform* t = object->transform();
+  if (t->parent_) {
+    std::erase(t->parent_->children_, t);
+    t->parent_ = nullptr;
+  } else if (object->scene_) {
+    std::erase(object->scene_->roots_, object);
+  }
+}
+
+void World::DestroyObjectNow(GameObject* object) {
+  // Callbacks may destroy things themselves; a handle tells whether the object outlived them.
+  Ref<GameObject> self(object);
+  if (object->activeSelf_ && object->activeInHierarchy()) {
+    object->activeSelf_ = false;
+    SyncActivation(object);
+    if (!self) return;
+  }
+  // Children first, as they were created after their parent.
+  while (!object->transform()->children_.empty()) {
+    DestroyObjectNow(object->transform()->children_.back()->gameObject());
+  }
+  for (auto it = object->components_.rbegin(); it != object->components_.rend(); ++it) {
+    Component* c = it->get();
+    if (c->destroying_) continue;
+    c->destroying_ = true;
+    routines_.StopAll(c);
+    CancelInvokes(dynamic_cast<Behaviour*>(c), "");
+    if (c->awoken_) c->OnDestroy();
+  }
+  DetachFromParentOrScene(object);
+  auto pos = std::find_if(objects_.begin(), objects_.end(),
+                          [object](const auto& p) { return p.get() == object; });
+  if (pos != objects_.end()) {
+    std::unique_ptr<GameObject> owned = std::move(*pos);
+    *pos = std::move(objects_.back());
+    objects_.pop_back();
+    owned.reset();
+  }
+}
+
+void World::DestroyComponentNow(Component* c) {
+  if (c->destroying_) return;
+  Ref<Component> self(c);
+  SetEnabledActive(c, false);
+  if (!self) return;
+  c->destroying_ = true;
+  routines_.StopAll(c);
+  CancelInvokes(dynamic_cast<Behaviour*>(c), "");
+  if (c->awoken_) c->OnDestroy();
+  auto& list = c->owner_->components_;
+  auto pos = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+  if (pos != list.end()) list.erase(pos);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Activation
+
+void World::SyncActivation(GameObject* object) {
+  if (!object->scene_ || !object->scene_->loaded_) return;  // the loader activates it later
+  Ref<GameObject> self(object);
+  // Index loops: callbacks may add components or children while we walk.
+  for (size_t i = 0; i < object->components_.size(); ++i) {
+    SyncComponent(object->components_[i].get());
+    if (!self) return;
+  }
+  auto& children = object->transform()->children_;
+  for (size_t i = 0; i < children.size(); ++i) {
+    Transform* child = children[i];
+    SyncActivation(child->gameObject());
+    if (!self) return;
+  }
+}
+
+void World::SyncComponent(Component* c) {
+  GameObject* o = c->owner_;
+  if (c->destroying_ || !o->scene_ || !o->scene_->loaded_) return;
+  const bool active = o->activeInHierarchy();
+  if (active && !c->awoken_) {
+    c->awoken_ = true;
+    Ref<Component> self(c);
+    c->Awake();
+    if (!self) return;
+  }
+  SetEnabledActive(c, o->activeInHierarchy() && c->enabled_);
+  if (!o->activeInHierarchy()) {
+    // Routines belong to an active object: deactivation ends them.
+    routines_.StopAll(c);
+  }
+}
+
+void World::SetEnabledActive(Component* c, bool value) {
+  if (c->enabledActive_ == value) return;
+  c->enabledActive_ = value;
+  if (value) {
+    if (c->started_) {
+      if (!(c->noTick_ & Component::kTickUpdate)) updates_.Add(c);
+      if (!(c->noTick_ & Component::kTickFixed)) fixedUpdates_.Add(c);
+      if (!(c->noTick_ & Component::kTickLate)) lateUpdates_.Add(c);
+    } else if (!c->startQueued_) {
+      c->startQueued_ = true;
+      pendingStarts_.emplace_back(c);
+    }
+    c->OnEnable();
+  } else {
+    updates_.Remove(c);
+    fixedUpdates_.Remove(c);
+    lateUpdates_.Remove(c);
+    c->OnDisable();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes
+
+Scene* World::CreateScene(std::string name) {
+  scenes_.push_back(std::make_unique<Scene>(std::move(name), nextSceneHandle_++));
+  return scenes_.back().get();
+}
+
+void World::ActivateScene(Scene* scene) {
+  if (scene->loaded_) return;
+  scene->loaded_ = true;
+  for (size_t i = 0; i < scene->roots_.size(); ++i) SyncActivation(scene->roots_[i]);
+}
+
+void World::UnloadScene(Scene* scene) {
+  if (!scene || scene->persistent_) return;
+  scene->unloading_ = true;
+  // Reverse order, children before parents, matching how a scene comes apart.
+  while (!scene->roots_.empty()) DestroyObjectNow(scene->roots_.back());
+  std::erase_if(scenes_, [scene](const auto& s) { return s.get() == scene; });
+}
+
+Scene* World::ActiveScene() const {
+  for (const auto& s : scenes_) {
+    if (!s->unloading_) return s.get();
+  }
+  // Objects made before any scene was loaded live in an untitled scene.
+  auto* self = const_cast<World*>(this);
+  Scene* untitled = self->CreateScene("Untitled");
+  untitled->loaded_ = true;
+  return untitled;
+}
+
+Scene* World::FindScene(std::string_view name) const {
+  for (const auto& s : scenes_) {
+    if (s->name() == name && !s->unloading_) return s.get();
+  }
+  return name == persistent_->name() ? persistent_.get() : nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  GameObject* found = nullptr;
+  ForEachScene([&](const Scene& s) {
+    for (GameObject* root : s.roots()) {
+      if (found) return;
+      std::vector<GameObject*> stack{root};
+      while (!stack.empty() && !found) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeSelf()) continue;
+        if (o->CompareTag(tag)) found = o;
+        const auto& ch = o->transform()->children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->gameObject());
+      }
+    }
+  });
+  return found;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scheduled calls
+
+void World::ScheduleInvoke(Behaviour* owner, std::string name, double delay, double repeat) {
+  scheduled_.push_back(
+      ScheduledCall{Ref<Component>(owner), owner, std::move(name), time_.gameTime + delay, repeat});
+}
+
+void World::CancelInvokes(const Behaviour* owner, std::string_view name) {
+  if (!owner) return;
+  for (auto& c : scheduled_) {
+    if (c.key == owner && (name.empty() || c.name == name)) c.cancelled = true;
+  }
+}
+
+bool World::IsInvoking(const Behaviour* owner, std::string_view name) const {
+  return std::any_of(scheduled_.begin(), scheduled_.end(), [&](const ScheduledCall& c) {
+    return !c.cancelled && c.key == owner && (name.empty() || c.name == name);
+  });
+}
+
+}  // namespace zv

@@ -1,0 +1,237 @@
+#pragma once
+// World: the objects, scenes, clocks, tick lists, routines and services of one running game.
+// One world is current at a time (Time, Random and the services reach it through World::Current).
+//
+// Frame order (Step), one function per phase:
+//   1 AdvanceClocks     real delta, game delta = real delta x time scale
+//   2 ActivateScenes    pending scene activations (systems)
+//   3 RunStarts         Start for newly enabled components
+//   4 RunFixedSteps     FixedUpdate, physics step and trigger callbacks while the accumulator allows
+//   5 SampleInput       (systems)
+//   6 RunUpdates        Update
+//   7 RunRoutines       routines and scheduled calls that are due
+//   8 Animate           animation and cut-scene evaluation, OnAnimatorMove (systems)
+//   9 RunLateUpdates    LateUpdate
+//  10 CameraBrain       (systems)
+//  11 Render            desktop only (systems)
+//  12 EndOfFrame        deferred destroys, then scene unloads and loads (systems)
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ProjectSettings.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/RoutineScheduler.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/TickList.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/WorldSystem.h"
+
+namespace zv {
+
+class Behaviour;
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The current world; asserts that one exists.
+  [[nodiscard]] static World& Current();
+  [[nodiscard]] static World* TryCurrent();
+
+  // --- Frame ---
+  // Runs one frame of `realDelta` real seconds.
+  void Step(double realDelta);
+  [[nodiscard]] TimeState& time() { return time_; }
+  [[nodiscard]] const TimeState& time() const { return time_; }
+  [[nodiscard]] Random& random() { return random_; }
+  [[nodiscard]] ProjectSettings& project() { return project_; }
+  [[nodiscard]] RoutineScheduler& routines() { return routines_; }
+  // The app gains or loses focus: OnApplicationFocus on every active component.
+  void SetFocus(bool hasFocus);
+  [[nodiscard]] bool hasFocus() const { return focus_; }
+  // Set when the game asked to quit.
+  void Quit() { quitRequested_ = true; }
+  [[nodiscard]] bool quitRequested() const { return quitRequested_; }
+
+  // --- Objects ---
+  // A new active object at the root of `scene` (the active scene when nullptr).
+  GameObject* CreateGameObject(std::string name, Scene* scene = nullptr);
+  // Queues the object (and its children) or component for destruction at the end of the frame.
+  void Destroy(Object* target);
+  void DestroyImmediate(Object* target);
+  // Moves a root object to the scene kept across scene loads.
+  void DontDestroyOnLoad(GameObject* object);
+
+  // --- Scenes ---
+  Scene* CreateScene(std::string name);
+  // Marks a scene built and runs Awake/OnEnable for its active objects, in file order.
+  void ActivateScene(Scene* scene);
+  // Destroys every object of the scene and forgets it.
+  void UnloadScene(Scene* scene);
+  [[nodiscard]] const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+  [[nodiscard]] Scene* PersistentScene() const { return persistent_.get(); }
+  [[nodiscard]] Scene* ActiveScene() const;
+  [[nodiscard]] Scene* FindScene(std::string_view name) const;
+  // Loaded scenes in load order, then the persistent one.
+  template <class Fn>
+  void ForEachScene(Fn&& fn) const;
+
+  // The first component of type T on an object active in the hierarchy, searching the loaded
+  // scenes in load order, depth first. Disabled components count, as they still exist.
+  template <class T>
+  [[nodiscard]] T* FindObjectOfType() const;
+  template <class T>
+  [[nodiscard]] std::vector<T*> FindObjectsOfType() const;
+  // The first active object with this tag.
+  [[nodiscard]] GameObject* FindWithTag(std::string_view tag) const;
+
+  // --- Systems and services ---
+  template <class S, class... Args>
+  S& AddSystem(Args&&... args);
+  template <class S>
+  [[nodiscard]] S* GetSystem() const;
+  template <class S>
+  void SetService(std::unique_ptr<S> service);
+  template <class S>
+  [[nodiscard]] S* GetService() const;
+
+  // --- Used by components and game objects ---
+  void SyncActivation(GameObject* object);
+  void SyncComponent(Component* c);
+  void ScheduleInvoke(Behaviour* owner, std::string name, double delay, double repeat);
+  void CancelInvokes(const Behaviour* owner, std::string_view name);  // empty name: all
+  [[nodiscard]] bool IsInvoking(const Behaviour* owner, std::string_view name) const;
+
+ private:
+  struct ScheduledCall {
+    Ref<Component> owner;
+    const Behaviour* key;
+    std::string name;
+    double due;
+    double repeat;
+    bool cancelled = false;
+  };
+
+  void AdvanceClocks(double realDelta);
+  void RunStarts();
+  void RunFixedSteps();
+  void RunUpdates();
+  void RunRoutines();
+  void RunScheduledCalls();
+  void RunLateUpdates();
+  void FlushDestroys();
+
+  void SetEnabledActive(Component* c, bool value);
+  void DestroyObjectNow(GameObject* object);
+  void DestroyComponentNow(Component* c);
+  void DetachFromParentOrScene(GameObject* object);
+
+  template <class T>
+  static bool Collect(GameObject* o, std::vector<T*>* all, T** first);
+
+  TimeState time_;
+  Random random_;
+  ProjectSettings project_;
+  RoutineScheduler routines_;
+  TickList updates_{0};
+  TickList fixedUpdates_{1};
+  TickList lateUpdates_{2};
+  std::vector<Ref<Component>> pendingStarts_;
+  std::vector<ScheduledCall> scheduled_;
+  std::vector<Ref<Object>> pendingDestroys_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  std::unique_ptr<Scene> persistent_;
+  int nextSceneHandle_ = 1;
+  bool focus_ = true;
+  bool quitRequested_ = false;
+  bool tearingDown_ = false;
+  std::vector<std::unique_ptr<WorldSystem>> systems_;
+  std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+};
+
+template <class Fn>
+void World::ForEachScene(Fn&& fn) const {
+  for (const auto& s : scenes_) {
+    if (s->isLoaded() && !s->unloading_) fn(*s);
+  }
+  fn(*persistent_);
+}
+
+template <class T>
+bool World::Collect(GameObject* o, std::vector<T*>* all, T** first) {
+  if (!o->activeSelf()) return false;
+  for (const auto& c : o->components()) {
+    if (auto* t = dynamic_cast<T*>(c.get())) {
+      if (all) {
+        all->push_back(t);
+      } else {
+        *first = t;
+        return true;
+      }
+    }
+  }
+  for (Transform* child : o->transform()->children()) {
+    if (Collect(child->gameObject(), all, first)) return true;
+  }
+  return false;
+}
+
+template <class T>
+T* World::FindObjectOfType() const {
+  T* found = nullptr;
+  bool done = false;
+  ForEachScene([&](const Scene& s) {
+    for (GameObject* root : s.roots()) {
+      if (!done && Collect<T>(root, nullptr, &found)) done = true;
+    }
+  });
+  return found;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType() const {
+  std::vector<T*> all;
+  ForEachScene([&](const Scene& s) {
+    for (GameObject* root : s.roots()) Collect<T>(root, &all, nullptr);
+  });
+  return all;
+}
+
+template <class S, class... Args>
+S& World::AddSystem(Args&&... args) {
+  auto system = std::make_unique<S>(std::forward<Args>(args)...);
+  S& ref = *system;
+  systemsByType_[typeid(S)] = system.get();
+  systems_.push_back(std::move(system));
+  return ref;
+}
+
+template <class S>
+S* World::GetSystem() const {
+  auto it = systemsByType_.find(typeid(S));
+  return it == systemsByType_.end() ? nullptr : static_cast<S*>(it->second);
+}
+
+template <class S>
+void World::SetService(std::unique_ptr<S> service) {
+  services_[typeid(S)] = std::shared_ptr<void>(std::move(service));
+}
+
+template <class S>
+S* World::GetService() const {
+  auto it = services_.find(typeid(S));
+  return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+}
+
+}  // namespace zv

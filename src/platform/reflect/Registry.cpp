@@ -1,0 +1,161 @@
+#include "platform/reflect/Registry.h"
+
+#include "platform/engine/Assert.h"
+#include "platform/engine/Object.h"
+
+namespace zv {
+
+void OperationInfo::Invoke(Object& target, const Arg& arg) const {
+  void* self = owner && owner->cast ? owner->cast(&target) : nullptr;
+  if (self) call(self, arg);
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view n) const {
+  for (const auto& f : fields) {
+    if (f.name == n) return &f;
+  }
+  return nullptr;
+}
+
+const OperationInfo* TypeInfo::FindOperation(std::string_view n) const {
+  for (const auto& o : operations) {
+    if (o.name == n) return &o;
+  }
+  return nullptr;
+}
+
+const RoutineInfo* TypeInfo::FindRoutine(std::string_view n) const {
+  for (const auto& r : routines) {
+    if (r.name == n) return &r;
+  }
+  return nullptr;
+}
+
+bool TypeInfo::ReadFields(void* self, const Json& object, ReadContext& ctx,
+                          const std::string& path, std::initializer_list<std::string_view> skip) const {
+  bool ok = true;
+  for (const auto& [key, value] : object.items()) {
+    bool skipped = false;
+    for (std::string_view s : skip) skipped = skipped || key == s;
+    if (skipped) continue;
+    const std::string at = path + "/" + key;
+    const FieldInfo* f = FindField(key);
+    if (!f) {
+      ctx.Error(at, "\"" + key + "\" is not a field of " + name);
+      ok = false;
+      continue;
+    }
+    ok = f->read(self, value, ctx, at) && ok;
+  }
+  return ok;
+}
+
+const std::string* EnumInfo::NameOf(int v) const {
+  for (const auto& [n, value] : values) {
+    if (value == v) return &n;
+  }
+  return nullptr;
+}
+
+const int* EnumInfo::ValueOf(std::string_view n) const {
+  for (const auto& [name, value] : values) {
+    if (name == n) return &value;
+  }
+  return nullptr;
+}
+
+Registry& Registry::Get() {
+  static Registry registry;
+  return registry;
+}
+
+TypeInfo& Registry::AddType(std::type_index type, std::string name, TypeKind kind) {
+  // Two types under one name would make content ambiguous: a programmer error.
+  ZV_ASSERT(byName_.find(name) == byName_.end());
+  auto info = std::make_unique<TypeInfo>();
+  info->name = std::move(name);
+  info->type = type;
+  info->kind = kind;
+  TypeInfo* raw = info.get();
+  byName_[raw->name] = raw;
+  byType_[type] = raw;
+  types_.push_back(std::move(info));
+  return *raw;
+}
+
+void Registry::AddEnum(std::type_index type, EnumInfo info) { enums_[type] = std::move(info); }
+
+void Registry::AddStatic(StaticInfo info) {
+  auto s = std::make_unique<StaticInfo>(std::move(info));
+  staticsByName_[s->name] = s.get();
+  statics_.push_back(std::move(s));
+}
+
+const TypeInfo* Registry::Find(std::string_view name) const {
+  auto it = byName_.find(std::string(name));
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* Registry::Find(std::type_index type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* Registry::TypeOf(const Object& o) const {
+  if (const TypeInfo* t = Find(typeid(o))) return t;
+  auto* mutableObject = const_cast<Object*>(&o);
+  for (const auto& t : types_) {
+    if (t->kind != TypeKind::Record && t->kind != TypeKind::DataAsset && t->IsInstance(mutableObject))
+      return t.get();
+  }
+  return nullptr;
+}
+
+const EnumInfo* Registry::FindEnum(std::type_index type) const {
+  auto it = enums_.find(type);
+  return it == enums_.end() ? nullptr : &it->second;
+}
+
+const StaticInfo* Registry::FindStatic(std::string_view name) const {
+  auto it = staticsByName_.find(std::string(name));
+  return it == staticsByName_.end() ? nullptr : it->second;
+}
+
+const OperationInfo* Registry::FindOperation(const Object& target, std::string_view name) const {
+  if (const TypeInfo* t = Find(typeid(target))) {
+    if (const OperationInfo* op = t->FindOperation(name)) return op;
+  }
+  // Operations registered on a base type serve derived types too.
+  auto* mutableTarget = const_cast<Object*>(&target);
+  for (const auto& t : types_) {
+    if (!t->IsInstance(mutableTarget)) continue;
+    if (const OperationInfo* op = t->FindOperation(name)) return op;
+  }
+  return nullptr;
+}
+
+const FieldInfo* Registry::FindField(const Object& target, std::string_view name) const {
+  if (const TypeInfo* t = Find(typeid(target))) {
+    if (const FieldInfo* f = t->FindField(name)) return f;
+  }
+  auto* mutableTarget = const_cast<Object*>(&target);
+  for (const auto& t : types_) {
+    if (!t->IsInstance(mutableTarget)) continue;
+    if (const FieldInfo* f = t->FindField(name)) return f;
+  }
+  return nullptr;
+}
+
+std::vector<const TypeInfo*> Registry::Types() const {
+  std::vector<const TypeInfo*> out;
+  for (const auto& t : types_) out.push_back(t.get());
+  return out;
+}
+
+std::vector<const StaticInfo*> Registry::Statics() const {
+  std::vector<const StaticInfo*> out;
+  for (const auto& s : statics_) out.push_back(s.get());
+  return out;
+}
+
+}  // namespace zv

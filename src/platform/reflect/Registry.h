@@ -1,0 +1,119 @@
+#pragma once
+// The type registry: every component type, plain record, data asset, enumeration and static that
+// content or the runner can name, under its exact name. The scene loader, scene events, scheduled
+// calls, the runner and the content checker all go through it; nothing else parses names.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/reflect/ReadContext.h"
+#include "platform/reflect/Value.h"
+#include "platform/engine/Routine.h"
+
+namespace zv {
+
+class Asset;
+class Component;
+class Object;
+
+enum class TypeKind { Component, Record, DataAsset, StateBehaviour, Object };
+
+struct FieldInfo {
+  std::string name;
+  std::string expected;  // "an integer", "a reference to UIManager", ...
+  bool readOnly = false;
+  std::function<bool(void* self, const Json& value, ReadContext& ctx, const std::string& path)> read;
+  std::function<std::string(const void* self)> print;
+};
+
+struct OperationInfo {
+  std::string name;
+  ArgKind param = ArgKind::None;
+  std::string paramType;  // for object parameters: the wanted type's name
+  std::function<void(void* self, const Arg& arg)> call;
+  // Calls it on an object of the type it was registered for (or one derived from it).
+  void Invoke(Object& target, const Arg& arg) const;
+  const struct TypeInfo* owner = nullptr;
+};
+
+struct RoutineInfo {
+  std::string name;
+  std::function<Routine(void* self)> start;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index type{typeid(void)};
+  TypeKind kind = TypeKind::Component;
+  // Components and state behaviours: a new instance with its defaults; empty when abstract.
+  std::function<std::unique_ptr<Object>()> createObject;
+  // Records and data assets: a new value, and reading one from JSON.
+  std::function<std::shared_ptr<void>()> createValue;
+  std::function<std::shared_ptr<const Asset>()> createAsset;
+  std::function<void*(Asset*)> castAsset;
+  // The registered type's own pointer inside an object of this type (or derived from it), or
+  // nullptr when the object is of another type.
+  std::function<void*(Object*)> cast;
+  std::vector<FieldInfo> fields;
+  std::vector<OperationInfo> operations;
+  std::vector<RoutineInfo> routines;
+
+  [[nodiscard]] const FieldInfo* FindField(std::string_view n) const;
+  [[nodiscard]] const OperationInfo* FindOperation(std::string_view n) const;
+  [[nodiscard]] const RoutineInfo* FindRoutine(std::string_view n) const;
+  [[nodiscard]] bool IsInstance(Object* o) const { return cast && cast(o) != nullptr; }
+  // Reads every key of a JSON object as a field, reporting unknown keys (those in `skip` aside).
+  bool ReadFields(void* self, const Json& object, ReadContext& ctx, const std::string& path,
+                  std::initializer_list<std::string_view> skip = {}) const;
+};
+
+struct EnumInfo {
+  std::string name;
+  std::vector<std::pair<std::string, int>> values;
+  [[nodiscard]] const std::string* NameOf(int v) const;
+  [[nodiscard]] const int* ValueOf(std::string_view n) const;
+};
+
+struct StaticInfo {
+  std::string name;
+  std::string expected;
+  std::function<bool(const Json& value, ReadContext& ctx, const std::string& path)> read;
+  std::function<std::string()> print;
+};
+
+class Registry {
+ public:
+  [[nodiscard]] static Registry& Get();
+
+  TypeInfo& AddType(std::type_index type, std::string name, TypeKind kind);
+  void AddEnum(std::type_index type, EnumInfo info);
+  void AddStatic(StaticInfo info);
+
+  [[nodiscard]] const TypeInfo* Find(std::string_view name) const;
+  [[nodiscard]] const TypeInfo* Find(std::type_index type) const;
+  // The registered type of an object (its most derived registered type).
+  [[nodiscard]] const TypeInfo* TypeOf(const Object& o) const;
+  [[nodiscard]] const EnumInfo* FindEnum(std::type_index type) const;
+  [[nodiscard]] const StaticInfo* FindStatic(std::string_view name) const;
+  // An operation on the object's own type; nullptr when there is none.
+  [[nodiscard]] const OperationInfo* FindOperation(const Object& target,
+                                                   std::string_view name) const;
+  [[nodiscard]] const FieldInfo* FindField(const Object& target, std::string_view name) const;
+  [[nodiscard]] std::vector<const TypeInfo*> Types() const;
+  [[nodiscard]] std::vector<const StaticInfo*> Statics() const;
+
+ private:
+  std::vector<std::unique_ptr<TypeInfo>> types_;
+  std::unordered_map<std::string, TypeInfo*> byName_;
+  std::unordered_map<std::type_index, TypeInfo*> byType_;
+  std::unordered_map<std::type_index, EnumInfo> enums_;
+  std::vector<std::unique_ptr<StaticInfo>> statics_;
+  std::unordered_map<std::string, StaticInfo*> staticsByName_;
+};
+
+}  // namespace zv

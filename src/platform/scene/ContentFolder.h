@@ -1,0 +1,52 @@
+#pragma once
+// The content folder: project.json, scenes, prefabs and assets, and reading its JSON files with
+// clear errors.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/ProjectSettings.h"
+#include "platform/scene/ContentError.h"
+
+namespace zv {
+
+class ContentFolder {
+ public:
+  explicit ContentFolder(std::filesystem::path root) : root_(std::move(root)) {}
+
+  [[nodiscard]] const std::filesystem::path& root() const { return root_; }
+  [[nodiscard]] static std::string SceneFile(const std::string& name) {
+    return "scenes/" + name + ".scene.json";
+  }
+  [[nodiscard]] static std::string PrefabFile(const std::string& name) {
+    return "prefabs/" + name + ".prefab.json";
+  }
+  [[nodiscard]] static std::string AssetFile(const std::string& assetPath) {
+    return "assets/" + assetPath;
+  }
+  [[nodiscard]] bool Exists(const std::string& relative) const;
+
+  // Reads and parses a JSON file (relative to the root); nullopt after adding an error.
+  [[nodiscard]] std::optional<nlohmann::json> ReadJson(const std::string& relative,
+                                                       ContentErrors& errors) const;
+  // Parses text that was read elsewhere (the asynchronous scene load reads on a worker).
+  [[nodiscard]] static std::optional<nlohmann::json> ParseJson(const std::string& text,
+                                                               const std::string& relative,
+                                                               ContentErrors& errors);
+  [[nodiscard]] std::optional<std::string> ReadText(const std::string& relative,
+                                                    ContentErrors& errors) const;
+  // Reads project.json into `out`; false after adding errors.
+  bool LoadProject(ProjectSettings& out, ContentErrors& errors) const;
+
+  // A name that can safely become part of a content path: letters, digits, "_", "-", ".", and "/"
+  // between such parts, never ".." or an absolute path.
+  [[nodiscard]] static bool IsSafeRelativePath(const std::string& path);
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace zv

@@ -1,0 +1,387 @@
+#include "platform/scene/SceneLoader.h"
+
+#include <algorithm>
+
+#include "platform/engine/World.h"
+#include "platform/reflect/Codec.h"
+#include "platform/reflect/Registry.h"
+
+namespace zv {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr int kMaxPrefabDepth = 16;
+
+// Where a reference path starts: the roots of a scene, or the root of one prefab instance under
+// the name the prefab file gives it.
+struct Scope {
+  Scene* scene = nullptr;
+  Ref<GameObject> root;
+  std::string rootName;
+};
+
+struct DeferredRef {
+  std::string file;
+  std::string path;
+  std::string refPath;
+  std::string component;
+  RefPicker pick;
+  std::function<void(Object*)> assign;
+  Scope scope;
+};
+
+class BuildContext : public ReadContext {
+ public:
+  BuildContext(SceneLoader& loader, ContentErrors& errors) : loader_(loader), errors_(errors) {}
+
+  void Error(const std::string& path, const std::string& message) override {
+    errors_.push_back({files_.back(), path, message});
+  }
+  void ResolveRef(const std::string& path, const std::string& refPath, const std::string& component,
+                  RefPicker pick, std::function<void(Object*)> assign) override {
+    deferred_.push_back({files_.back(), path, refPath, component, std::move(pick),
+                         std::move(assign), scopes_.back()});
+  }
+  std::shared_ptr<const Asset> LoadAsset(const std::string& path,
+                                         const std::string& assetPath) override {
+    const size_t before = errors_.size();
+    auto a = loader_.assets().Load(assetPath, Project(), errors_);
+    if (!a && errors_.size() == before) Error(path, "the asset \"" + assetPath + "\" is missing");
+    if (!a && errors_.size() > before && errors_.back().path.empty() &&
+        errors_.back().message.rfind("file not found", 0) == 0) {
+      errors_.back() = {files_.back(), path, "expected an asset file, \"" + assetPath +
+                                                 "\" is not in content/assets"};
+    }
+    return a;
+  }
+  bool CheckPrefab(const std::string& path, const std::string& name) override {
+    if (!ContentFolder::IsSafeRelativePath(name) ||
+        !loader_.content().Exists(ContentFolder::PrefabFile(name))) {
+      Error(path, "expected a prefab in content/prefabs, \"" + name + "\" is not there");
+      return false;
+    }
+    return loader_.CheckPrefab(name, errors_);
+  }
+  const ProjectSettings& Project() const override { return loader_.world().project(); }
+
+  GameObject* ReadObject(const Json& j, const std::string& path, Transform* parent, Scene* scene,
+                         int depth);
+  bool ResolveAll();
+
+  GameObject* ReadInstance(const Json& j, const std::string& path, Transform* parent, Scene* scene,
+                           int depth);
+
+  std::vector<std::string> files_;
+  std::vector<Scope> scopes_;
+
+ private:
+  void ReadCommon(GameObject* o, const Json& j, const std::string& path);
+  void ReadComponents(GameObject* o, const Json& list, const std::string& path);
+  GameObject* Find(const Scope& scope, const std::string& refPath) const;
+
+  SceneLoader& loader_;
+  ContentErrors& errors_;
+  std::vector<DeferredRef> deferred_;
+};
+
+bool IsObjectKey(const std::string& k) {
+  static const char* keys[] = {"name",  "tag",        "layer",    "active",  "position",
+                               "rotation", "scale",   "components", "children", "rect"};
+  return std::any_of(std::begin(keys), std::end(keys), [&](const char* s) { return k == s; });
+}
+
+GameObject* BuildContext::ReadObject(const Json& j, const std::string& path, Transform* parent,
+                                     Scene* scene, int depth) {
+  if (!j.is_object()) {
+    Error(path, "expected an object { \"name\": ... }, got " + JsonExcerpt(j));
+    return nullptr;
+  }
+  if (j.contains("prefab")) return ReadInstance(j, path, parent, scene, depth);
+  if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty() ||
+      j["name"].get<std::string>().find('/') != std::string::npos) {
+    Error(path + "/name", "expected the object's name (a string without \"/\")");
+    return nullptr;
+  }
+  for (const auto& [key, value] : j.items()) {
+    if (!IsObjectKey(key)) Error(path + "/" + key, "\"" + key + "\" is not an object key");
+  }
+  GameObject* o = loader_.world().CreateGameObject(j["name"].get<std::string>(), scene);
+  if (parent) o->transform()->SetParent(parent, false);
+  ReadCommon(o, j, path);
+  if (j.contains("components")) ReadComponents(o, j["components"], path + "/components");
+  if (j.contains("children")) {
+    const Json& children = j["children"];
+    if (!children.is_array()) {
+      Error(path + "/children", "expected an array of objects");
+    } else {
+      for (size_t i = 0; i < children.size(); ++i) {
+        ReadObject(children[i], path + "/children/" + std::to_string(i), o->transform(), scene,
+                   depth);
+      }
+    }
+  }
+  return o;
+}
+
+void BuildContext::ReadCommon(GameObject* o, const Json& j, const std::string& path) {
+  if (j.contains("tag")) {
+    const Json& t = j["tag"];
+    if (t.is_string() && Project().HasTag(t.get<std::string>())) {
+      o->tag = t.get<std::string>();
+    } else {
+      Error(path + "/tag", "expected a tag named in project.json, got " + JsonExcerpt(t));
+    }
+  }
+  if (j.contains("layer")) {
+    const Json& l = j["layer"];
+    const auto index = l.is_string() ? Project().LayerIndex(l.get<std::string>()) : std::nullopt;
+    if (index) {
+      o->layer = *index;
+    } else {
+      Error(path + "/layer", "expected a layer named in project.json, got " + JsonExcerpt(l));
+    }
+  }
+  if (j.contains("active")) {
+    bool active = true;
+    if (Codec<bool>::Read(active, j["active"], *this, path + "/active")) o->SetActive(active);
+  }
+  Transform* t = o->transform();
+  if (j.contains("position")) Codec<glm::vec3>::Read(t->localPosition, j["position"], *this, path + "/position");
+  if (j.contains("rotation")) Codec<glm::quat>::Read(t->localRotation, j["rotation"], *this, path + "/rotation");
+  if (j.contains("scale")) Codec<glm::vec3>::Read(t->localScale, j["scale"], *this, path + "/scale");
+  if (j.contains("rect")) {
+    glm::vec4 r{0.0f};
+    if (ReadFloats<4>(&r.x, j["rect"], *this, path + "/rect", "a rect [x, y, width, height]")) {
+      o->rect = r;
+      o->hasRect = true;
+    }
+  }
+}
+
+void BuildContext::ReadComponents(GameObject* o, const Json& list, const std::string& path) {
+  if (!list.is_array()) {
+    Error(path, "expected an array of components");
+    return;
+  }
+  for (size_t i = 0; i < list.size(); ++i) {
+    const Json& c = list[i];
+    const std::string at = path + "/" + std::to_string(i);
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+      Error(at + "/type", "expected the component's registered type name in \"type\"");
+      continue;
+    }
+    const std::string typeName = c["type"].get<std::string>();
+    const TypeInfo* type = Registry::Get().Find(typeName);
+    if (!type || type->kind != TypeKind::Component || !type->createObject ||
+        typeName == "Transform") {
+      Error(at + "/type", "\"" + typeName + "\" is not a component type" +
+                              (typeName == "Transform" ? " (every object has its Transform)" : ""));
+      continue;
+    }
+    std::unique_ptr<Object> created = type->createObject();
+    auto* component = dynamic_cast<Component*>(created.get());
+    if (!component) continue;
+    created.release();
+    std::unique_ptr<Component> owned(component);
+    if (c.contains("enabled")) {
+      bool enabled = true;
+      if (Codec<bool>::Read(enabled, c["enabled"], *this, at + "/enabled")) {
+        component->SetEnabled(enabled);
+      }
+    }
+    type->ReadFields(type->cast(component), c, *this, at, {"type", "enabled"});
+    o->AddComponent(std::move(owned));
+  }
+}
+
+GameObject* BuildContext::ReadInstance(const Json& j, const std::string& path, Transform* parent,
+                                       Scene* scene, int depth) {
+  if (!j["prefab"].is_string()) {
+    Error(path + "/prefab", "expected the prefab's name");
+    return nullptr;
+  }
+  const std::string prefab = j["prefab"].get<std::string>();
+  if (depth >= kMaxPrefabDepth) {
+    Error(path + "/prefab", "prefabs nest deeper than " + std::to_string(kMaxPrefabDepth) +
+                                " levels (does \"" + prefab + "\" contain itself?)");
+    return nullptr;
+  }
+  if (!CheckPrefab(path + "/prefab", prefab)) return nullptr;
+  for (const auto& [key, value] : j.items()) {
+    if (key != "prefab" && key != "fields" && (!IsObjectKey(key) || key == "components" ||
+                                               key == "children")) {
+      Error(path + "/" + key, "\"" + key + "\" cannot be set on a prefab instance");
+    }
+  }
+  const Json* doc = loader_.PrefabDocument(prefab, errors_);
+  if (!doc) return nullptr;
+  const std::string file = ContentFolder::PrefabFile(prefab);
+  files_.push_back(file);
+  scopes_.push_back(Scope{scene, nullptr, (*doc)["name"].get<std::string>()});
+  GameObject* root = ReadObject(*doc, "", parent, scene, depth + 1);
+  scopes_.back().root = root;
+  for (auto& d : deferred_) {
+    if (d.file == file && !d.scope.root && d.scope.rootName == scopes_.back().rootName) {
+      d.scope.root = root;
+    }
+  }
+  scopes_.pop_back();
+  files_.pop_back();
+  if (!root) return nullptr;
+  if (j.contains("name")) {
+    if (j["name"].is_string() && !j["name"].get<std::string>().empty() &&
+        j["name"].get<std::string>().find('/') == std::string::npos) {
+      root->name = j["name"].get<std::string>();
+    } else {
+      Error(path + "/name", "expected the object's name (a string without \"/\")");
+    }
+  }
+  ReadCommon(root, j, path);
+  if (j.contains("fields")) {
+    const Json& fields = j["fields"];
+    if (!fields.is_object()) {
+      Error(path + "/fields", "expected { \"Type\": { \"field\": value } }");
+      return root;
+    }
+    for (const auto& [typeName, values] : fields.items()) {
+      const std::string at = path + "/fields/" + typeName;
+      Component* c = root->GetComponent(typeName);
+      const TypeInfo* type = Registry::Get().Find(typeName);
+      if (!c || !type) {
+        Error(at, "expected a component of the prefab's root, \"" + typeName + "\" is not there");
+        continue;
+      }
+      if (!values.is_object()) {
+        Error(at, "expected an object of fields");
+        continue;
+      }
+      type->ReadFields(type->cast(c), values, *this, at);
+    }
+  }
+  return root;
+}
+
+GameObject* BuildContext::Find(const Scope& scope, const std::string& refPath) const {
+  if (!scope.root && !scope.rootName.empty()) return nullptr;
+  if (!scope.root) return scope.scene ? scope.scene->FindPath(refPath) : nullptr;
+  GameObject* root = scope.root.Get();
+  const size_t slash = refPath.find('/');
+  if (refPath.substr(0, slash) != scope.rootName || !root) return nullptr;
+  GameObject* current = root;
+  size_t start = slash;
+  while (current && start != std::string::npos) {
+    const size_t next = refPath.find('/', start + 1);
+    Transform* child = current->transform()->Find(refPath.substr(start + 1, next - start - 1));
+    current = child ? child->gameObject() : nullptr;
+    start = next;
+  }
+  return current;
+}
+
+bool BuildContext::ResolveAll() {
+  bool ok = true;
+  for (DeferredRef& d : deferred_) {
+    GameObject* named = Find(d.scope, d.refPath);
+    if (!named) {
+      errors_.push_back({d.file, d.path,
+                         "expected a path to an object of this " +
+                             std::string(d.scope.root || !d.scope.rootName.empty() ? "prefab"
+                                                                                   : "scene") +
+                             ", \"" + d.refPath + "\" names none"});
+      ok = false;
+      continue;
+    }
+    std::string error;
+    Object* picked = d.pick(named, d.component, error);
+    if (!picked) {
+      errors_.push_back({d.file, d.path, "expected " + error});
+      ok = false;
+      continue;
+    }
+    d.assign(picked);
+  }
+  deferred_.clear();
+  return ok;
+}
+
+}  // namespace
+
+Scene* SceneLoader::BuildScene(const std::string& name, const Json& doc, ContentErrors& errors) {
+  const std::string file = ContentFolder::SceneFile(name);
+  const size_t before = errors.size();
+  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+    errors.push_back({file, "", "expected { \"scene\": name, \"objects\": [...] }"});
+    return nullptr;
+  }
+  if (!doc.contains("scene") || doc["scene"] != name) {
+    errors.push_back({file, "/scene", "expected the scene's own name \"" + name + "\""});
+  }
+  for (const auto& [key, value] : doc.items()) {
+    if (key != "scene" && key != "objects") {
+      errors.push_back({file, "/" + key, "\"" + key + "\" is not a scene key"});
+    }
+  }
+  Scene* scene = world_.CreateScene(name);
+  BuildContext ctx(*this, errors);
+  ctx.files_.push_back(file);
+  ctx.scopes_.push_back(Scope{scene, nullptr, ""});
+  const Json& objects = doc["objects"];
+  for (size_t i = 0; i < objects.size(); ++i) {
+    ctx.ReadObject(objects[i], "/objects/" + std::to_string(i), nullptr, scene, 0);
+  }
+  ctx.ResolveAll();
+  if (errors.size() != before) {
+    world_.UnloadScene(scene);
+    return nullptr;
+  }
+  return scene;
+}
+
+const Json* SceneLoader::PrefabDocument(const std::string& prefab, ContentErrors& errors) {
+  if (auto it = prefabs_.find(prefab); it != prefabs_.end()) return &it->second;
+  const std::string file = ContentFolder::PrefabFile(prefab);
+  auto doc = content_.ReadJson(file, errors);
+  if (!doc) return nullptr;
+  if (!doc->is_object() || !doc->contains("name") || !(*doc)["name"].is_string()) {
+    errors.push_back({file, "", "expected one object { \"name\": ..., \"components\": [...] }"});
+    return nullptr;
+  }
+  return &(prefabs_[prefab] = std::move(*doc));
+}
+
+bool SceneLoader::CheckPrefab(const std::string& prefab, ContentErrors& errors) {
+  if (auto it = prefabChecked_.find(prefab); it != prefabChecked_.end()) return it->second;
+  prefabChecked_[prefab] = true;  // a prefab that names itself is reported by the depth limit
+  const size_t before = errors.size();
+  Scene* scratch = world_.CreateScene("~check " + prefab);
+  Instantiate(prefab, nullptr, scratch, errors);
+  world_.UnloadScene(scratch);
+  const bool ok = errors.size() == before;
+  prefabChecked_[prefab] = ok;
+  return ok;
+}
+
+GameObject* SceneLoader::Instantiate(const std::string& prefab, Transform* parent, Scene* scene,
+                                     ContentErrors& errors) {
+  if (!scene) scene = parent ? parent->gameObject()->scene() : world_.ActiveScene();
+  const size_t before = errors.size();
+  // Built under an inactive holder so nothing wakes before its references are set.
+  GameObject* holder = world_.CreateGameObject("~instantiating", scene);
+  holder->SetActive(false);
+  if (parent) holder->transform()->SetParent(parent, false);
+  BuildContext ctx(*this, errors);
+  ctx.files_.push_back("scenes/" + scene->name());
+  ctx.scopes_.push_back(Scope{scene, nullptr, ""});
+  GameObject* root = ctx.ReadInstance(Json{{"prefab", prefab}}, "", holder->transform(), scene, 0);
+  ctx.ResolveAll();
+  if (!root || errors.size() != before) {
+    world_.DestroyImmediate(holder);
+    return nullptr;
+  }
+  root->transform()->SetParent(parent, false);
+  world_.DestroyImmediate(holder);
+  return root;
+}
+
+}  // namespace zv

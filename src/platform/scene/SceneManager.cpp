@@ -1,0 +1,127 @@
+#include "platform/scene/SceneManager.h"
+
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+
+namespace zv {
+
+SceneManager::SceneManager(World& world, ContentFolder content)
+    : world_(world), content_(std::move(content)), assets_(content_), loader_(world, content_, assets_) {}
+
+SceneManager::~SceneManager() {
+  // A worker may still be reading: wait for it so it never outlives the content it reads.
+  for (auto& op : pending_) {
+    if (op->parsed_.valid()) op->parsed_.wait();
+  }
+}
+
+SceneManager* SceneManager::Get() {
+  World* w = World::TryCurrent();
+  return w ? w->GetSystem<SceneManager>() : nullptr;
+}
+
+bool SceneManager::LoadProject(ContentErrors& errors) {
+  return content_.LoadProject(world_.project(), errors);
+}
+
+void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+  queued_.push_back({name, mode, false});
+}
+
+void SceneManager::UnloadScene(const std::string& name) { queued_.push_back({name, {}, true}); }
+
+Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
+  ContentErrors parseErrors;
+  std::optional<nlohmann::json> doc;
+  if (ContentFolder::IsSafeRelativePath(name)) {
+    doc = content_.ReadJson(ContentFolder::SceneFile(name), parseErrors);
+  } else {
+    parseErrors.push_back({ContentFolder::SceneFile(name), "", "not a scene name"});
+  }
+  return Finish(name, mode, std::move(doc), std::move(parseErrors));
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name,
+                                                             LoadSceneMode mode) {
+  auto op = std::make_shared<AsyncOperation>();
+  op->name_ = name;
+  op->mode_ = mode;
+  const std::filesystem::path root = content_.root();
+  AsyncOperation* raw = op.get();
+  op->parsed_ = std::async(std::launch::async, [root, name, raw] {
+    ContentErrors errors;
+    ContentFolder folder(root);
+    std::optional<nlohmann::json> doc;
+    if (!ContentFolder::IsSafeRelativePath(name)) {
+      errors.push_back({ContentFolder::SceneFile(name), "", "not a scene name"});
+      return std::make_pair(doc, errors);
+    }
+    raw->progress_ = 0.1f;
+    auto text = folder.ReadText(ContentFolder::SceneFile(name), errors);
+    raw->progress_ = 0.5f;
+    if (text) doc = ContentFolder::ParseJson(*text, ContentFolder::SceneFile(name), errors);
+    raw->progress_ = 0.9f;
+    return std::make_pair(std::move(doc), std::move(errors));
+  });
+  pending_.push_back(op);
+  return op;
+}
+
+GameObject* SceneManager::Instantiate(const PrefabRef& prefab, Transform* parent) {
+  if (prefab.empty()) return nullptr;
+  ContentErrors errors;
+  GameObject* o = loader_.Instantiate(prefab.name, parent, nullptr, errors);
+  for (const auto& e : errors) log::Error(e.ToString());
+  errors_.insert(errors_.end(), errors.begin(), errors.end());
+  return o;
+}
+
+Scene* SceneManager::Finish(const std::string& name, LoadSceneMode mode,
+                            std::optional<nlohmann::json> doc, ContentErrors parseErrors) {
+  ContentErrors errors = std::move(parseErrors);
+  Scene* scene = doc ? loader_.BuildScene(name, *doc, errors) : nullptr;
+  if (!scene) {
+    log::Error("Scene '" + name + "' could not be loaded: " +
+               (errors.empty() ? std::string("unknown error") : errors.front().ToString()));
+    errors_.insert(errors_.end(), errors.begin(), errors.end());
+    return nullptr;
+  }
+  if (mode == LoadSceneMode::Single) {
+    std::vector<Scene*> old;
+    for (const auto& s : world_.scenes()) {
+      if (s.get() != scene) old.push_back(s.get());
+    }
+    for (auto it = old.rbegin(); it != old.rend(); ++it) world_.UnloadScene(*it);
+  }
+  world_.ActivateScene(scene);
+  for (auto& fn : std::vector(onSceneLoaded)) fn(*scene, mode);
+  return scene;
+}
+
+void SceneManager::ActivateScenes(World&) {
+  // Loads finish in the order they were asked for.
+  while (!pending_.empty()) {
+    auto op = pending_.front();
+    if (op->parsed_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) break;
+    pending_.erase(pending_.begin());
+    auto [doc, errors] = op->parsed_.get();
+    Scene* scene = Finish(op->name_, op->mode_, std::move(doc), std::move(errors));
+    op->failed_ = scene == nullptr;
+    op->progress_ = 1.0f;
+    op->done_ = true;
+  }
+}
+
+void SceneManager::EndOfFrame(World&) {
+  std::vector<Queued> batch;
+  batch.swap(queued_);
+  for (const Queued& q : batch) {
+    if (q.unload) {
+      if (Scene* s = world_.FindScene(q.name); s && !s->isPersistent()) world_.UnloadScene(s);
+    } else {
+      LoadSceneNow(q.name, q.mode);
+    }
+  }
+}
+
+}  // namespace zv

@@ -1,0 +1,105 @@
+#pragma once
+// SceneManager: loads named scenes (content/scenes/<Name>.scene.json) as the single scene, which
+// replaces every loaded scene but the objects kept across scene loads, or added to the loaded ones.
+// A load at once takes effect at the end of the frame; an asynchronous one reads and parses on a
+// worker thread, reports progress 0..1, and creates its objects on the main thread when done.
+
+#include <atomic>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/WorldSystem.h"
+#include "platform/reflect/Asset.h"
+#include "platform/scene/AssetDatabase.h"
+#include "platform/scene/ContentFolder.h"
+#include "platform/scene/SceneLoader.h"
+
+namespace zv {
+
+class GameObject;
+class Scene;
+class Transform;
+class World;
+
+enum class LoadSceneMode { Single, Additive };
+
+// The state of an asynchronous scene load, shared with whoever asked for it.
+class AsyncOperation {
+ public:
+  // 0..1: 0.9 once read and parsed, 1 when the scene is active.
+  [[nodiscard]] float progress() const { return progress_.load(); }
+  [[nodiscard]] bool isDone() const { return done_.load(); }
+  // Done, but the scene did not load (its errors are in SceneManager::errors()).
+  [[nodiscard]] bool failed() const { return failed_; }
+  [[nodiscard]] const std::string& sceneName() const { return name_; }
+
+ private:
+  friend class SceneManager;
+  std::string name_;
+  LoadSceneMode mode_ = LoadSceneMode::Single;
+  std::atomic<float> progress_{0};
+  std::atomic<bool> done_{false};
+  bool failed_ = false;
+  std::future<std::pair<std::optional<nlohmann::json>, ContentErrors>> parsed_;
+};
+
+class SceneManager : public WorldSystem {
+ public:
+  SceneManager(World& world, ContentFolder content);
+  ~SceneManager() override;
+
+  // The current world's scene manager, or nullptr when it has none.
+  [[nodiscard]] static SceneManager* Get();
+
+  // Reads content/project.json into the world's project settings.
+  bool LoadProject(ContentErrors& errors);
+
+  // Loads at the end of this frame.
+  void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+  // Loads right now (start-up, tests); nullptr when it failed (errors added to errors()).
+  Scene* LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
+                                                 LoadSceneMode mode = LoadSceneMode::Single);
+  // Unloads a loaded scene at the end of the frame.
+  void UnloadScene(const std::string& name);
+  // Releases assets nothing refers to any more; returns how many.
+  size_t UnloadUnusedAssets() { return assets_.UnloadUnused(); }
+
+  // A prefab instance under `parent` (or at the root of the active scene); nullptr on errors.
+  GameObject* Instantiate(const PrefabRef& prefab, Transform* parent = nullptr);
+
+  // Called after each scene is loaded and active.
+  std::vector<std::function<void(Scene&, LoadSceneMode)>> onSceneLoaded;
+
+  // Every content error met while loading at run time, in order.
+  [[nodiscard]] const ContentErrors& errors() const { return errors_; }
+  [[nodiscard]] const ContentFolder& content() const { return content_; }
+  [[nodiscard]] AssetDatabase& assets() { return assets_; }
+  [[nodiscard]] SceneLoader& loader() { return loader_; }
+  [[nodiscard]] bool busy() const { return !pending_.empty() || !queued_.empty(); }
+
+  void ActivateScenes(World& world) override;
+  void EndOfFrame(World& world) override;
+
+ private:
+  struct Queued {
+    std::string name;
+    LoadSceneMode mode;
+    bool unload;
+  };
+  Scene* Finish(const std::string& name, LoadSceneMode mode,
+                std::optional<nlohmann::json> doc, ContentErrors parseErrors);
+
+  World& world_;
+  ContentFolder content_;
+  AssetDatabase assets_;
+  SceneLoader loader_;
+  std::vector<Queued> queued_;
+  std::vector<std::shared_ptr<AsyncOperation>> pending_;
+  ContentErrors errors_;
+};
+
+}  // namespace zv
