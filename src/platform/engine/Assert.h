@@ -6,12 +6,12 @@
 #include <cstdlib>
 
 #ifndef NDEBUG
-#define ZV_ASSERT(cond)                                                                   \
-  do {                                                                                    \
-    if (!(cond)) {                                                                        \
+#define ZV_ASSERT(cond)                                                                 \
+  do {                                                                                  \
+    if (!(cond)) {                                                                      \
       std::fprintf(stderr, "%s:%d: assertion failed: %s\n", __FILE__, __LINE__, #cond); \
-      std::abort();                                                                       \
-    }                                                                                     \
+      std::abort();                                                                     \
+    }                                                                                   \
   } while (0)
 #else
 #define ZV_ASSERT(cond) ((void)0)

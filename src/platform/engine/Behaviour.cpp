@@ -26,9 +26,13 @@ RoutineHandle Behaviour::StartRoutine(std::string_view routineName) {
   return StartRoutine(r->start(t->cast(this)));
 }
 
-void Behaviour::StopRoutine(RoutineHandle handle) { world().routines().Stop(handle); }
+void Behaviour::StopRoutine(RoutineHandle handle) {
+  world().routines().Stop(handle);
+}
 
-void Behaviour::StopAllRoutines() { world().routines().StopAll(this); }
+void Behaviour::StopAllRoutines() {
+  world().routines().StopAll(this);
+}
 
 void Behaviour::Invoke(std::string_view opName, double seconds) {
   InvokeRepeating(opName, seconds, 0);
@@ -44,7 +48,9 @@ void Behaviour::InvokeRepeating(std::string_view opName, double seconds, double 
   world().ScheduleInvoke(this, std::string(opName), seconds, repeatRate);
 }
 
-void Behaviour::CancelInvoke() { world().CancelInvokes(this, ""); }
+void Behaviour::CancelInvoke() {
+  world().CancelInvokes(this, "");
+}
 
 void Behaviour::CancelInvoke(std::string_view opName) {
   if (!opName.empty()) world().CancelInvokes(this, opName);

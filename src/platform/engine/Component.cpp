@@ -5,13 +5,21 @@
 
 namespace zv {
 
-Transform* Component::transform() const { return owner_->transform(); }
+Transform* Component::transform() const {
+  return owner_->transform();
+}
 
-World& Component::world() const { return owner_->world(); }
+World& Component::world() const {
+  return owner_->world();
+}
 
-const std::string& Component::name() const { return owner_->name; }
+const std::string& Component::name() const {
+  return owner_->name;
+}
 
-std::string Component::TypeName() const { return type_ ? type_->name : typeid(*this).name(); }
+std::string Component::TypeName() const {
+  return type_ ? type_->name : typeid(*this).name();
+}
 
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;

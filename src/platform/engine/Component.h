@@ -3,9 +3,10 @@
 //
 // Callback order (all run on the main thread, each with the object and its scene fully built):
 //   Awake()          once, when the object is first active in the hierarchy. At scene load every
-//                    reference field is already resolved, but sibling objects may not have had their
-//                    own Awake yet.
-//   OnEnable()       each time the component becomes active-and-enabled, right after Awake the first
+//                    reference field is already resolved, but sibling objects may not have had
+//                    their own Awake yet.
+//   OnEnable()       each time the component becomes active-and-enabled, right after Awake the
+//   first
 //                    time. An object that deactivates itself in Awake gets no OnEnable.
 //   Start()          once, before the first Update, at the start of the frame after it was first
 //                    enabled; every object of the scene has had Awake/OnEnable by then.

@@ -68,7 +68,6 @@ Component* GameObject::GetComponent(std::string_view typeName) const {
   return nullptr;
 }
 
-
 ZV_REGISTER_WITH(RegisterObject, GameObject, "GameObject",
                  operation("SetActive", &GameObject::SetActive));
 ZV_REGISTER_COMPONENT(Transform, "Transform");

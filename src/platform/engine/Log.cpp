@@ -89,11 +89,16 @@ void RemoveSink(int id) {
 
 }  // namespace log
 
-LogCapture::LogCapture() : id_(log::AddSink([this](const LogEntry& e) { entries_.push_back(e); })) {}
+LogCapture::LogCapture()
+    : id_(log::AddSink([this](const LogEntry& e) { entries_.push_back(e); })) {}
 
-LogCapture::~LogCapture() { log::RemoveSink(id_); }
+LogCapture::~LogCapture() {
+  log::RemoveSink(id_);
+}
 
-bool LogCapture::Has(LogLevel level, std::string_view text) const { return Count(level, text) > 0; }
+bool LogCapture::Has(LogLevel level, std::string_view text) const {
+  return Count(level, text) > 0;
+}
 
 int LogCapture::Count(LogLevel level, std::string_view text) const {
   int n = 0;

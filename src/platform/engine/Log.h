@@ -29,11 +29,21 @@ using Sink = std::function<void(const LogEntry&)>;
 
 // Writes one entry to every sink.
 void Write(LogLevel level, std::string_view text);
-inline void Info(std::string_view text) { Write(LogLevel::Info, text); }
-inline void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-inline void Error(std::string_view text) { Write(LogLevel::Error, text); }
-inline void Probe(std::string_view text) { Write(LogLevel::Probe, text); }
-inline void Runner(std::string_view text) { Write(LogLevel::Runner, text); }
+inline void Info(std::string_view text) {
+  Write(LogLevel::Info, text);
+}
+inline void Warning(std::string_view text) {
+  Write(LogLevel::Warning, text);
+}
+inline void Error(std::string_view text) {
+  Write(LogLevel::Error, text);
+}
+inline void Probe(std::string_view text) {
+  Write(LogLevel::Probe, text);
+}
+inline void Runner(std::string_view text) {
+  Write(LogLevel::Runner, text);
+}
 
 // Where the time of each entry comes from; without one, entries read 0.
 void SetClock(std::function<double()> clock);

@@ -55,6 +55,8 @@ Object* Object::Lookup(uint32_t index, uint32_t generation) {
   return slot.generation == generation ? slot.object : nullptr;
 }
 
-size_t Object::LiveCount() { return Table().live; }
+size_t Object::LiveCount() {
+  return Table().live;
+}
 
 }  // namespace zv

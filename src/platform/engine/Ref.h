@@ -23,13 +23,11 @@ class Ref {
     }
   }
   template <class U>
-    requires std::is_base_of_v<T, U>
-  Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}  // NOLINT
+  requires std::is_base_of_v<T, U> Ref(const Ref<U>& other)
+      : Ref(static_cast<T*>(other.Get())) {}  // NOLINT
 
   // The target, or nullptr when none or destroyed.
-  [[nodiscard]] T* Get() const {
-    return static_cast<T*>(Object::Lookup(index_, generation_));
-  }
+  [[nodiscard]] T* Get() const { return static_cast<T*>(Object::Lookup(index_, generation_)); }
   [[nodiscard]] explicit operator bool() const { return Get() != nullptr; }
   T* operator->() const {
     T* p = Get();

@@ -35,7 +35,9 @@ void SetWait(Routine::Handle h, WaitKind kind, double seconds, std::function<boo
   if (kind == WaitKind::RealSeconds) s->target = t.realTime + seconds;
 }
 
-bool RoutineRunning(uint64_t id) { return World::Current().routines().IsRunning(id); }
+bool RoutineRunning(uint64_t id) {
+  return World::Current().routines().IsRunning(id);
+}
 
 uint64_t StartChild(Routine::Handle parent, Routine child) {
   RoutineState* s = parent.promise().state;

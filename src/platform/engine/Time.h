@@ -8,10 +8,10 @@
 namespace zv {
 
 struct TimeState {
-  double realTime = 0;        // real seconds since start
-  double gameTime = 0;        // scaled seconds since start
-  double unscaledDelta = 0;   // this frame's real delta
-  double delta = 0;           // this frame's scaled delta
+  double realTime = 0;       // real seconds since start
+  double gameTime = 0;       // scaled seconds since start
+  double unscaledDelta = 0;  // this frame's real delta
+  double delta = 0;          // this frame's scaled delta
   double timeScale = 1;
   double fixedDelta = 0.02;
   double fixedAccumulator = 0;

@@ -107,8 +107,8 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::SetRotation(const glm::quat& world) {
-  localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world)
-                          : glm::normalize(world);
+  localRotation =
+      parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& world, const glm::quat& rot) {
@@ -116,9 +116,15 @@ void Transform::SetPositionAndRotation(const glm::vec3& world, const glm::quat& 
   SetRotation(rot);
 }
 
-glm::vec3 Transform::eulerAngles() const { return EulerFromQuat(rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
-glm::vec3 Transform::localEulerAngles() const { return EulerFromQuat(localRotation); }
+glm::vec3 Transform::eulerAngles() const {
+  return EulerFromQuat(rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+  SetRotation(QuatFromEuler(degrees));
+}
+glm::vec3 Transform::localEulerAngles() const {
+  return EulerFromQuat(localRotation);
+}
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
   localRotation = QuatFromEuler(degrees);
 }

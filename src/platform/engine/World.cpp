@@ -40,7 +40,9 @@ World& World::Current() {
   return *gCurrent;
 }
 
-World* World::TryCurrent() { return gCurrent; }
+World* World::TryCurrent() {
+  return gCurrent;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Frame

@@ -24,7 +24,9 @@ void SceneEvent::RemoveListener(int id) {
   std::erase_if(listeners_, [id](const auto& p) { return p.first == id; });
 }
 
-void SceneEvent::RemoveAllListeners() { listeners_.clear(); }
+void SceneEvent::RemoveAllListeners() {
+  listeners_.clear();
+}
 
 void InvokeSceneCall(const SceneEvent::Call& c) {
   GameObject* target = c.target.Get();
@@ -38,7 +40,7 @@ void InvokeSceneCall(const SceneEvent::Call& c) {
       return;
     }
   }
-  const OperationInfo* op = Registry::Get().FindOperation(*receiver, c.operation);
+  const OperationInfo* op = c.op ? c.op : Registry::Get().FindOperation(*receiver, c.operation);
   if (!op) return;  // checked at load; only a replaced component can get here
   Arg arg;
   arg.kind = c.argKind;
@@ -48,13 +50,13 @@ void InvokeSceneCall(const SceneEvent::Call& c) {
   if (c.hasObjectArg) {
     GameObject* o = c.objectArg.Get();
     arg.object = o && !c.objectArgComponent.empty() ? o->GetComponent(c.objectArgComponent)
-                                                     : static_cast<Object*>(o);
+                                                    : static_cast<Object*>(o);
   }
   op->Invoke(*receiver, arg);
 }
 
-bool ReadCallArg(SceneEvent::Call& call, const OperationInfo& op, const Json* arg,
-                 ReadContext& ctx, const std::string& path) {
+bool ReadCallArg(SceneEvent::Call& call, const OperationInfo& op, const Json* arg, ReadContext& ctx,
+                 const std::string& path) {
   call.argKind = op.param;
   const bool absent = arg == nullptr || arg->is_null();
   auto fail = [&] {
@@ -124,8 +126,8 @@ bool Codec<SceneEvent>::Read(SceneEvent& out, const Json& j, ReadContext& ctx,
     const std::string at = path + "/" + std::to_string(i);
     SceneEvent::Call& call = out.calls[i];
     if (!c.is_object() || !c.contains("ref") || !c.contains("call") || !c["call"].is_string()) {
-      ctx.Error(at, "expected a call { \"ref\": path, \"call\": operation }, got " +
-                        JsonExcerpt(c));
+      ctx.Error(at,
+                "expected a call { \"ref\": path, \"call\": operation }, got " + JsonExcerpt(c));
       ok = false;
       continue;
     }
@@ -141,8 +143,8 @@ bool Codec<SceneEvent>::Read(SceneEvent& out, const Json& j, ReadContext& ctx,
       if (!c["component"].is_string() ||
           !(type = Registry::Get().Find(c["component"].get<std::string>())) ||
           type->kind != TypeKind::Component) {
-        ctx.Error(at + "/component", "expected a registered component type, got " +
-                                         JsonExcerpt(c["component"]));
+        ctx.Error(at + "/component",
+                  "expected a registered component type, got " + JsonExcerpt(c["component"]));
         ok = false;
         continue;
       }
@@ -150,13 +152,16 @@ bool Codec<SceneEvent>::Read(SceneEvent& out, const Json& j, ReadContext& ctx,
     } else {
       type = Registry::Get().Find("GameObject");
     }
-    const OperationInfo* op = type ? type->FindOperation(call.operation) : nullptr;
+    const OperationInfo* op =
+        type ? type->FindOperationFor(call.operation, c.contains("arg") ? &c["arg"] : nullptr)
+             : nullptr;
     if (!op) {
       ctx.Error(at + "/call", "\"" + call.operation + "\" is not an operation of " +
                                   (type ? type->name : std::string("GameObject")));
       ok = false;
       continue;
     }
+    call.op = op;
     if (!ReadCallArg(call, *op, c.contains("arg") ? &c["arg"] : nullptr, ctx, at + "/arg")) {
       ok = false;
     }
@@ -171,7 +176,9 @@ bool Codec<SceneEvent>::Read(SceneEvent& out, const Json& j, ReadContext& ctx,
                }
                return named;
              },
-             [target](Object* o) { target->target = Ref<GameObject>(static_cast<GameObject*>(o)); }) &&
+             [target](Object* o) {
+               target->target = Ref<GameObject>(static_cast<GameObject*>(o));
+             }) &&
          ok;
   }
   return ok;
@@ -181,8 +188,8 @@ std::string Codec<SceneEvent>::Print(const SceneEvent& v) {
   std::string s = "[";
   for (size_t i = 0; i < v.calls.size(); ++i) {
     const auto& c = v.calls[i];
-    s += (i ? ", " : "") + FormatObject(c.target.Get()) + (c.component.empty() ? "" : "." + c.component) +
-         "." + c.operation;
+    s += (i ? ", " : "") + FormatObject(c.target.Get()) +
+         (c.component.empty() ? "" : "." + c.component) + "." + c.operation;
   }
   return s + "]";
 }

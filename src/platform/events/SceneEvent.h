@@ -21,6 +21,7 @@ class SceneEvent {
     Ref<GameObject> target;
     std::string component;  // empty: the call goes to the object itself
     std::string operation;
+    const OperationInfo* op = nullptr;  // the overload chosen when the call was read
     ArgKind argKind = ArgKind::None;
     bool b = false;
     double number = 0;
@@ -59,7 +60,7 @@ struct Codec<SceneEvent> {
 };
 
 // Reads a call's argument for an operation, checking its kind (shared with the runner's "call").
-bool ReadCallArg(SceneEvent::Call& call, const OperationInfo& op, const Json* arg,
-                 ReadContext& ctx, const std::string& path);
+bool ReadCallArg(SceneEvent::Call& call, const OperationInfo& op, const Json* arg, ReadContext& ctx,
+                 const std::string& path);
 
 }  // namespace zv

@@ -37,7 +37,9 @@ bool Codec<glm::quat>::Read(glm::quat& out, const Json& j, ReadContext& ctx,
   return true;
 }
 
-std::string Codec<glm::quat>::Print(const glm::quat& v) { return FormatVec(EulerFromQuat(v)); }
+std::string Codec<glm::quat>::Print(const glm::quat& v) {
+  return FormatVec(EulerFromQuat(v));
+}
 
 bool Codec<LayerMask>::Read(LayerMask& out, const Json& j, ReadContext& ctx,
                             const std::string& path) {
@@ -48,8 +50,8 @@ bool Codec<LayerMask>::Read(LayerMask& out, const Json& j, ReadContext& ctx,
   out.bits = 0;
   bool ok = true;
   for (size_t i = 0; i < j.size(); ++i) {
-    const auto layer = j[i].is_string() ? ctx.Project().LayerIndex(j[i].get<std::string>())
-                                        : std::nullopt;
+    const auto layer =
+        j[i].is_string() ? ctx.Project().LayerIndex(j[i].get<std::string>()) : std::nullopt;
     if (!layer) {
       ctx.Error(path + "/" + std::to_string(i),
                 "expected a layer named in project.json, got " + JsonExcerpt(j[i]));

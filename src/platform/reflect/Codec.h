@@ -58,12 +58,13 @@ struct Codec<bool> {
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static bool Read(T& out, const Json& j, ReadContext& ctx, const std::string& path) {
-    if (j.is_number_integer() || (j.is_number_float() && std::floor(j.get<double>()) ==
-                                                              j.get<double>())) {
+    if (j.is_number_integer() ||
+        (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>())) {
       const double v = j.get<double>();
       if (v >= static_cast<double>(std::numeric_limits<T>::min()) &&
           v <= static_cast<double>(std::numeric_limits<T>::max())) {
-        out = static_cast<T>(j.is_number_integer() ? j.get<long long>() : static_cast<long long>(v));
+        out =
+            static_cast<T>(j.is_number_integer() ? j.get<long long>() : static_cast<long long>(v));
         return true;
       }
     }
@@ -171,7 +172,8 @@ Object* PickRef(GameObject* named, const std::string& component, std::string& er
     if (!component.empty()) {
       Component* c = named->GetComponent(component);
       T* t = c ? dynamic_cast<T*>(c) : nullptr;
-      if (!t) error = "a " + component + " that is a " + TypeName<T>::Get() + " on " + named->Path();
+      if (!t)
+        error = "a " + component + " that is a " + TypeName<T>::Get() + " on " + named->Path();
       return t;
     }
     std::vector<T*> all = named->GetComponents<T>();
@@ -230,7 +232,8 @@ struct Codec<std::shared_ptr<const T>, std::enable_if_t<std::is_base_of_v<Asset,
     out.reset();
     if (j.is_null()) return true;
     if (j.is_object() && j.contains("asset") && j["asset"].is_string() && j.size() == 1) {
-      std::shared_ptr<const Asset> a = ctx.LoadAsset(path + "/asset", j["asset"].get<std::string>());
+      std::shared_ptr<const Asset> a =
+          ctx.LoadAsset(path + "/asset", j["asset"].get<std::string>());
       if (!a) return false;
       out = std::dynamic_pointer_cast<const T>(a);
       if (out) return true;

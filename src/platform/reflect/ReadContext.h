@@ -20,8 +20,8 @@ struct ProjectSettings;
 
 // Picks the referenced object or component from the object a path names; sets `error` (what was
 // expected) and returns nullptr when it does not fit.
-using RefPicker = std::function<Object*(GameObject* named, const std::string& component,
-                                        std::string& error)>;
+using RefPicker =
+    std::function<Object*(GameObject* named, const std::string& component, std::string& error)>;
 
 class ReadContext {
  public:

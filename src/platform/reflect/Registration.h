@@ -4,9 +4,10 @@
 //   ZV_REGISTER_COMPONENT(Fading, "Fading",
 //       field("Fader", &Fading::Fader), operation("Init", &Fading::Init),
 //       routine("Fade", &Fading::FadeDefault));
-//   ZV_REGISTER_RECORD(ActivityData, "ActivityData", field("LevelIndex", &ActivityData::LevelIndex));
-//   ZV_REGISTER_ENUM(FadingMode, "FadingMode", {"FadeOut", 0}, {"FadeIn", 1});
-//   ZV_REGISTER_STATIC("level_selection_script.level", &level_selection_script::level);
+//   ZV_REGISTER_RECORD(ActivityData, "ActivityData", field("LevelIndex",
+//   &ActivityData::LevelIndex)); ZV_REGISTER_ENUM(FadingMode, "FadingMode", {"FadeOut", 0},
+//   {"FadeIn", 1}); ZV_REGISTER_STATIC("level_selection_script.level",
+//   &level_selection_script::level);
 
 #include <string>
 #include <type_traits>
@@ -70,12 +71,16 @@ template <class A>
 struct ArgTraits {
   using D = std::remove_cvref_t<A>;
   static constexpr ArgKind kind() {
-    if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) return ArgKind::Int;
-    else if constexpr (std::is_floating_point_v<D>) return ArgKind::Float;
+    if constexpr (std::is_same_v<D, bool>)
+      return ArgKind::Bool;
+    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>)
+      return ArgKind::Int;
+    else if constexpr (std::is_floating_point_v<D>)
+      return ArgKind::Float;
     else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
       return ArgKind::String;
-    else return ArgKind::Object;
+    else
+      return ArgKind::Object;
   }
 };
 
@@ -292,11 +297,11 @@ void RegisterStatic(const char* name, V* variable) {
 #define ZV_CAT_INNER(a, b) a##b
 #define ZV_CAT(a, b) ZV_CAT_INNER(a, b)
 
-#define ZV_REGISTER_WITH(Fn, Type, Name, ...)                                  \
-  [[maybe_unused]] static const bool ZV_CAT(zvRegistered_, __LINE__) = [] {    \
-    using namespace ::zv::reg;                                                 \
-    ::zv::reg::Fn<Type>(Name __VA_OPT__(, ) __VA_ARGS__);                      \
-    return true;                                                               \
+#define ZV_REGISTER_WITH(Fn, Type, Name, ...)                               \
+  [[maybe_unused]] static const bool ZV_CAT(zvRegistered_, __LINE__) = [] { \
+    using namespace ::zv::reg;                                              \
+    ::zv::reg::Fn<Type>(Name __VA_OPT__(, ) __VA_ARGS__);                   \
+    return true;                                                            \
   }()
 
 #define ZV_REGISTER_COMPONENT(Type, Name, ...) \
@@ -307,13 +312,13 @@ void RegisterStatic(const char* name, V* variable) {
   ZV_REGISTER_WITH(RegisterRecord, Type, Name __VA_OPT__(, ) __VA_ARGS__)
 #define ZV_REGISTER_DATA_ASSET(Type, Name, ...) \
   ZV_REGISTER_WITH(RegisterDataAsset, Type, Name __VA_OPT__(, ) __VA_ARGS__)
-#define ZV_REGISTER_ENUM(Type, Name, ...)                                          \
-  [[maybe_unused]] static const bool ZV_CAT(zvRegistered_, __LINE__) = [] {        \
-    ::zv::reg::RegisterEnum<Type>(Name, {__VA_ARGS__});                            \
-    return true;                                                                   \
+#define ZV_REGISTER_ENUM(Type, Name, ...)                                   \
+  [[maybe_unused]] static const bool ZV_CAT(zvRegistered_, __LINE__) = [] { \
+    ::zv::reg::RegisterEnum<Type>(Name, {__VA_ARGS__});                     \
+    return true;                                                            \
   }()
-#define ZV_REGISTER_STATIC(Name, Variable)                                   \
-  [[maybe_unused]] static const bool ZV_CAT(zvRegistered_, __LINE__) = [] {  \
-    ::zv::reg::RegisterStatic(Name, Variable);                               \
-    return true;                                                             \
+#define ZV_REGISTER_STATIC(Name, Variable)                                  \
+  [[maybe_unused]] static const bool ZV_CAT(zvRegistered_, __LINE__) = [] { \
+    ::zv::reg::RegisterStatic(Name, Variable);                              \
+    return true;                                                            \
   }()

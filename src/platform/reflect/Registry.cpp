@@ -24,6 +24,34 @@ const OperationInfo* TypeInfo::FindOperation(std::string_view n) const {
   return nullptr;
 }
 
+const OperationInfo* TypeInfo::FindOperationFor(std::string_view n, const Json* arg) const {
+  auto fits = [arg](ArgKind k) {
+    if (!arg || arg->is_null()) return k == ArgKind::None || k == ArgKind::Object;
+    switch (k) {
+      case ArgKind::None:
+        return false;
+      case ArgKind::Bool:
+        return arg->is_boolean();
+      case ArgKind::Int:
+        return arg->is_number_integer();
+      case ArgKind::Float:
+        return arg->is_number();
+      case ArgKind::String:
+        return arg->is_string();
+      case ArgKind::Object:
+        return arg->is_object();
+    }
+    return false;
+  };
+  const OperationInfo* first = nullptr;
+  for (const auto& o : operations) {
+    if (o.name != n) continue;
+    if (!first) first = &o;
+    if (fits(o.param)) return &o;
+  }
+  return first;
+}
+
 const RoutineInfo* TypeInfo::FindRoutine(std::string_view n) const {
   for (const auto& r : routines) {
     if (r.name == n) return &r;
@@ -31,8 +59,8 @@ const RoutineInfo* TypeInfo::FindRoutine(std::string_view n) const {
   return nullptr;
 }
 
-bool TypeInfo::ReadFields(void* self, const Json& object, ReadContext& ctx,
-                          const std::string& path, std::initializer_list<std::string_view> skip) const {
+bool TypeInfo::ReadFields(void* self, const Json& object, ReadContext& ctx, const std::string& path,
+                          std::initializer_list<std::string_view> skip) const {
   bool ok = true;
   for (const auto& [key, value] : object.items()) {
     bool skipped = false;
@@ -83,7 +111,9 @@ TypeInfo& Registry::AddType(std::type_index type, std::string name, TypeKind kin
   return *raw;
 }
 
-void Registry::AddEnum(std::type_index type, EnumInfo info) { enums_[type] = std::move(info); }
+void Registry::AddEnum(std::type_index type, EnumInfo info) {
+  enums_[type] = std::move(info);
+}
 
 void Registry::AddStatic(StaticInfo info) {
   auto s = std::make_unique<StaticInfo>(std::move(info));
@@ -105,7 +135,8 @@ const TypeInfo* Registry::TypeOf(const Object& o) const {
   if (const TypeInfo* t = Find(typeid(o))) return t;
   auto* mutableObject = const_cast<Object*>(&o);
   for (const auto& t : types_) {
-    if (t->kind != TypeKind::Record && t->kind != TypeKind::DataAsset && t->IsInstance(mutableObject))
+    if (t->kind != TypeKind::Record && t->kind != TypeKind::DataAsset &&
+        t->IsInstance(mutableObject))
       return t.get();
   }
   return nullptr;

@@ -11,9 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/Routine.h"
 #include "platform/reflect/ReadContext.h"
 #include "platform/reflect/Value.h"
-#include "platform/engine/Routine.h"
 
 namespace zv {
 
@@ -27,7 +27,8 @@ struct FieldInfo {
   std::string name;
   std::string expected;  // "an integer", "a reference to UIManager", ...
   bool readOnly = false;
-  std::function<bool(void* self, const Json& value, ReadContext& ctx, const std::string& path)> read;
+  std::function<bool(void* self, const Json& value, ReadContext& ctx, const std::string& path)>
+      read;
   std::function<std::string(const void* self)> print;
 };
 
@@ -65,6 +66,9 @@ struct TypeInfo {
 
   [[nodiscard]] const FieldInfo* FindField(std::string_view n) const;
   [[nodiscard]] const OperationInfo* FindOperation(std::string_view n) const;
+  // Among overloads of one name, the one whose parameter fits the constant argument (absent or
+  // null: none; a number: int when whole, else float; ...); else the first of that name.
+  [[nodiscard]] const OperationInfo* FindOperationFor(std::string_view n, const Json* arg) const;
   [[nodiscard]] const RoutineInfo* FindRoutine(std::string_view n) const;
   [[nodiscard]] bool IsInstance(Object* o) const { return cast && cast(o) != nullptr; }
   // Reads every key of a JSON object as a field, reporting unknown keys (those in `skip` aside).

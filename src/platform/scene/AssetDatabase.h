@@ -27,12 +27,11 @@ class BinaryAsset : public Asset {
 class AssetDatabase {
  public:
   // Reads a JSON asset of one kind; reports problems through ctx (paths inside the asset file).
-  using JsonLoader = std::function<std::shared_ptr<Asset>(const nlohmann::json& doc,
-                                                          ReadContext& ctx)>;
+  using JsonLoader =
+      std::function<std::shared_ptr<Asset>(const nlohmann::json& doc, ReadContext& ctx)>;
   // Reads a file asset from its bytes; returns nullptr after adding an error.
-  using FileLoader = std::function<std::shared_ptr<Asset>(const std::string& bytes,
-                                                          const std::string& file,
-                                                          ContentErrors& errors)>;
+  using FileLoader = std::function<std::shared_ptr<Asset>(
+      const std::string& bytes, const std::string& file, ContentErrors& errors)>;
 
   explicit AssetDatabase(const ContentFolder& content) : content_(content) {}
 

@@ -92,7 +92,8 @@ bool ContentFolder::LoadProject(ProjectSettings& out, ContentErrors& errors) con
     into.clear();
     for (size_t i = 0; i < list.size(); ++i) {
       if (!list[i].is_string()) {
-        errors.push_back({file, "/" + std::string(key) + "/" + std::to_string(i), "expected a string"});
+        errors.push_back(
+            {file, "/" + std::string(key) + "/" + std::to_string(i), "expected a string"});
         continue;
       }
       into.push_back(list[i].get<std::string>());

@@ -50,8 +50,8 @@ class BuildContext : public ReadContext {
     if (!a && errors_.size() == before) Error(path, "the asset \"" + assetPath + "\" is missing");
     if (!a && errors_.size() > before && errors_.back().path.empty() &&
         errors_.back().message.rfind("file not found", 0) == 0) {
-      errors_.back() = {files_.back(), path, "expected an asset file, \"" + assetPath +
-                                                 "\" is not in content/assets"};
+      errors_.back() = {files_.back(), path,
+                        "expected an asset file, \"" + assetPath + "\" is not in content/assets"};
     }
     return a;
   }
@@ -86,8 +86,8 @@ class BuildContext : public ReadContext {
 };
 
 bool IsObjectKey(const std::string& k) {
-  static const char* keys[] = {"name",  "tag",        "layer",    "active",  "position",
-                               "rotation", "scale",   "components", "children", "rect"};
+  static const char* keys[] = {"name",     "tag",   "layer",      "active",   "position",
+                               "rotation", "scale", "components", "children", "rect"};
   return std::any_of(std::begin(keys), std::end(keys), [&](const char* s) { return k == s; });
 }
 
@@ -147,9 +147,12 @@ void BuildContext::ReadCommon(GameObject* o, const Json& j, const std::string& p
     if (Codec<bool>::Read(active, j["active"], *this, path + "/active")) o->SetActive(active);
   }
   Transform* t = o->transform();
-  if (j.contains("position")) Codec<glm::vec3>::Read(t->localPosition, j["position"], *this, path + "/position");
-  if (j.contains("rotation")) Codec<glm::quat>::Read(t->localRotation, j["rotation"], *this, path + "/rotation");
-  if (j.contains("scale")) Codec<glm::vec3>::Read(t->localScale, j["scale"], *this, path + "/scale");
+  if (j.contains("position"))
+    Codec<glm::vec3>::Read(t->localPosition, j["position"], *this, path + "/position");
+  if (j.contains("rotation"))
+    Codec<glm::quat>::Read(t->localRotation, j["rotation"], *this, path + "/rotation");
+  if (j.contains("scale"))
+    Codec<glm::vec3>::Read(t->localScale, j["scale"], *this, path + "/scale");
   if (j.contains("rect")) {
     glm::vec4 r{0.0f};
     if (ReadFloats<4>(&r.x, j["rect"], *this, path + "/rect", "a rect [x, y, width, height]")) {
@@ -209,8 +212,8 @@ GameObject* BuildContext::ReadInstance(const Json& j, const std::string& path, T
   }
   if (!CheckPrefab(path + "/prefab", prefab)) return nullptr;
   for (const auto& [key, value] : j.items()) {
-    if (key != "prefab" && key != "fields" && (!IsObjectKey(key) || key == "components" ||
-                                               key == "children")) {
+    if (key != "prefab" && key != "fields" &&
+        (!IsObjectKey(key) || key == "components" || key == "children")) {
       Error(path + "/" + key, "\"" + key + "\" cannot be set on a prefab instance");
     }
   }
@@ -284,11 +287,11 @@ bool BuildContext::ResolveAll() {
   for (DeferredRef& d : deferred_) {
     GameObject* named = Find(d.scope, d.refPath);
     if (!named) {
-      errors_.push_back({d.file, d.path,
-                         "expected a path to an object of this " +
-                             std::string(d.scope.root || !d.scope.rootName.empty() ? "prefab"
-                                                                                   : "scene") +
-                             ", \"" + d.refPath + "\" names none"});
+      errors_.push_back(
+          {d.file, d.path,
+           "expected a path to an object of this " +
+               std::string(d.scope.root || !d.scope.rootName.empty() ? "prefab" : "scene") +
+               ", \"" + d.refPath + "\" names none"});
       ok = false;
       continue;
     }

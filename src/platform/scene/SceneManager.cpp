@@ -6,7 +6,10 @@
 namespace zv {
 
 SceneManager::SceneManager(World& world, ContentFolder content)
-    : world_(world), content_(std::move(content)), assets_(content_), loader_(world, content_, assets_) {}
+    : world_(world),
+      content_(std::move(content)),
+      assets_(content_),
+      loader_(world, content_, assets_) {}
 
 SceneManager::~SceneManager() {
   // A worker may still be reading: wait for it so it never outlives the content it reads.
@@ -28,7 +31,9 @@ void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
   queued_.push_back({name, mode, false});
 }
 
-void SceneManager::UnloadScene(const std::string& name) { queued_.push_back({name, {}, true}); }
+void SceneManager::UnloadScene(const std::string& name) {
+  queued_.push_back({name, {}, true});
+}
 
 Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
   ContentErrors parseErrors;

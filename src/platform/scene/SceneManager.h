@@ -90,8 +90,8 @@ class SceneManager : public WorldSystem {
     LoadSceneMode mode;
     bool unload;
   };
-  Scene* Finish(const std::string& name, LoadSceneMode mode,
-                std::optional<nlohmann::json> doc, ContentErrors parseErrors);
+  Scene* Finish(const std::string& name, LoadSceneMode mode, std::optional<nlohmann::json> doc,
+                ContentErrors parseErrors);
 
   World& world_;
   ContentFolder content_;

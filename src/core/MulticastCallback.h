@@ -1,0 +1,61 @@
+#pragma once
+// A multicast callback list: (target, method) pairs called in the order they were added.
+// Invoking goes over the list as it was when the call began, so a handler that adds or removes
+// entries changes only later invocations. Removing takes out the last entry equal to the one given
+// (same target, same method). A target that has been destroyed is skipped, never called.
+
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/Ref.h"
+
+namespace game {
+
+class MulticastCallback {
+ public:
+  struct Entry {
+    void* target = nullptr;
+    void (*thunk)(void*) = nullptr;  // one per (type, method): the method's identity
+    uint32_t handleIndex = 0;        // liveness of targets that are engine objects
+    uint32_t handleGeneration = 0;
+
+    [[nodiscard]] bool operator==(const Entry& o) const {
+      return target == o.target && thunk == o.thunk;
+    }
+    [[nodiscard]] bool alive() const {
+      return handleIndex == 0 || zv::Object::Lookup(handleIndex, handleGeneration) != nullptr;
+    }
+  };
+
+  // The entry that calls `(target->*Method)()`.
+  template <auto Method, class T>
+  [[nodiscard]] static Entry Make(T* target) {
+    Entry e;
+    e.target = target;
+    e.thunk = [](void* p) { (static_cast<T*>(p)->*Method)(); };
+    if constexpr (std::is_base_of_v<zv::Object, T>) {
+      const zv::Object* o = target;
+      e.handleIndex = o->HandleIndex();
+      e.handleGeneration = o->HandleGeneration();
+    }
+    return e;
+  }
+
+  void Add(const Entry& e);
+  // Removes the last entry equal to `e`; nothing when there is none.
+  void Remove(const Entry& e);
+  // Calls every entry in order; an empty list does nothing.
+  void Invoke() const;
+
+  [[nodiscard]] bool empty() const { return !list_ || list_->empty(); }
+  [[nodiscard]] size_t size() const { return list_ ? list_->size() : 0; }
+  [[nodiscard]] const std::vector<Entry>* entries() const { return list_.get(); }
+
+ private:
+  // Shared and never changed in place: an invocation keeps its own snapshot alive.
+  std::shared_ptr<const std::vector<Entry>> list_;
+};
+
+}  // namespace game

@@ -1,0 +1,522 @@
+#include "platform/storage/SettingsStore.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <system_error>
+
+#include "platform/engine/Log.h"
+
+namespace zv {
+
+struct SettingsStore::OpenError {
+  std::string message;
+  // The file's content is what is wrong, so it has to go. Otherwise (locked by another copy of the
+  // game, read-only, disk full, out of memory) the file may be fine and is left where it is.
+  bool damaged = false;
+};
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 500;
+constexpr int kSchemaVersion = 1;
+constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
+
+// Failures that say nothing about the file's content.
+bool IsContentFailure(int code) {
+  switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_INTERRUPT:
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+    case SQLITE_PERM:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// Every row of one fixed statement (no parameters), each column as text.
+struct QueryResult {
+  int code = SQLITE_OK;
+  std::string message;
+  std::vector<std::vector<std::string>> rows;
+};
+
+QueryResult Query(sqlite3* db, const char* sql) {
+  QueryResult result;
+  sqlite3_stmt* stmt = nullptr;
+  result.code = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (result.code != SQLITE_OK) {
+    result.message = sqlite3_errmsg(db);
+    return result;
+  }
+  for (;;) {
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) {
+      break;
+    }
+    if (rc != SQLITE_ROW) {
+      result.code = rc;
+      result.message = sqlite3_errmsg(db);
+      break;
+    }
+    std::vector<std::string>& row = result.rows.emplace_back();
+    for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+      const unsigned char* text = sqlite3_column_text(stmt, i);
+      row.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+    }
+  }
+  sqlite3_finalize(stmt);
+  return result;
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// Why the settings table of db is not ours, or empty when it is.
+std::string SchemaProblem(sqlite3* db, QueryResult& info) {
+  info = Query(db, "PRAGMA table_info(settings)");
+  if (info.code != SQLITE_OK) {
+    return {};
+  }
+  std::string columns;
+  for (const auto& row : info.rows) {
+    columns += (columns.empty() ? "" : ", ") + row[1] + " " + row[2];
+  }
+  bool matches = info.rows.size() == 2 && info.rows[0][1] == "key" &&
+                 Lower(info.rows[0][2]) == "text" && info.rows[0][5] == "1" &&
+                 info.rows[1][1] == "value" && Lower(info.rows[1][2]) == "integer" &&
+                 info.rows[1][5] == "0";
+  return matches ? std::string() : "the settings table has unexpected columns (" + columns + ")";
+}
+
+int ClampToInt(sqlite3_int64 value) {
+  return static_cast<int>(std::clamp<sqlite3_int64>(value, INT_MIN, INT_MAX));
+}
+
+void BindKey(sqlite3_stmt* stmt, std::string_view key) {
+  // An empty view may carry no pointer, which SQLite would take for NULL.
+  sqlite3_bind_text(stmt, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()),
+                    SQLITE_STATIC);
+}
+
+// Resets a statement when leaving the scope, so no read stays open (an open read would keep the
+// write-ahead log from being folded back into the file).
+class ResetOnExit {
+ public:
+  explicit ResetOnExit(sqlite3_stmt* stmt) : stmt_(stmt) {}
+  ~ResetOnExit() { sqlite3_reset(stmt_); }
+  ResetOnExit(const ResetOnExit&) = delete;
+  ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+ private:
+  sqlite3_stmt* stmt_;
+};
+
+std::string UtcStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  return stamp;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
+  std::filesystem::path result = file;
+  result += std::string(suffix);
+  return result;
+}
+
+bool Exists(const std::filesystem::path& file) {
+  std::error_code error;
+  auto status = std::filesystem::symlink_status(file, error);
+  if (error) {
+    // When in doubt, count it as there: this decides which names are free to take.
+    return error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory;
+  }
+  return status.type() != std::filesystem::file_type::not_found;
+}
+
+// Why file cannot be handed to SQLite as it is, or empty. Files that are plainly not SQLite are
+// recognised without SQLite creating side files next to them, and an empty file next to a
+// write-ahead log is caught before SQLite throws that log away.
+std::string HeaderProblem(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    return {};  // missing (it will be created) or unreadable (SQLite reports that)
+  }
+  char header[100];
+  in.read(header, sizeof header);
+  const auto size = static_cast<size_t>(in.gcount());
+  if (size == 0) {
+    std::error_code error;
+    auto walSize = std::filesystem::file_size(WithSuffix(file, "-wal"), error);
+    return !error && walSize > 0 ? "empty file next to a non-empty write-ahead log" : "";
+  }
+  static constexpr std::string_view kMagic("SQLite format 3\0", 16);
+  if (size < sizeof header || std::string_view(header, kMagic.size()) != kMagic) {
+    return "file is not a database (no SQLite header)";
+  }
+  return {};
+}
+
+// Renames without ever replacing an existing file; returns 0 or an errno.
+int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return 0;
+  }
+  if (errno != EINVAL && errno != ENOSYS) {
+    return errno;
+  }
+  // The file system cannot refuse to replace; the caller has already checked the name is free.
+  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// Moves file and its SQLite side files to "<file>.damaged-<UTC time>[-n]". Returns false with
+// error filled in when something could not be moved; target names the place either way.
+bool MoveAside(const std::filesystem::path& file, std::filesystem::path& target,
+               std::string& error) {
+  const std::filesystem::path base = WithSuffix(file, ".damaged-" + UtcStamp());
+  auto taken = [](const std::filesystem::path& name) {
+    if (Exists(name)) {
+      return true;
+    }
+    return std::any_of(std::begin(kSidecars), std::end(kSidecars),
+                       [&name](const char* sidecar) { return Exists(WithSuffix(name, sidecar)); });
+  };
+  target = base;
+  for (int n = 1; taken(target); ++n) {
+    if (n > 1000) {
+      error = "no free name to move it to";
+      return false;
+    }
+    target = WithSuffix(base, "-" + std::to_string(n));
+  }
+  if (int err = RenameNoReplace(file, target); err != 0) {
+    error = std::generic_category().message(err);
+    return false;
+  }
+  for (const char* sidecar : kSidecars) {
+    std::filesystem::path from = WithSuffix(file, sidecar);
+    if (!Exists(from)) {
+      continue;
+    }
+    if (int err = RenameNoReplace(from, WithSuffix(target, sidecar)); err != 0) {
+      error = "could not move \"" + from.string() + "\" along (" +
+              std::generic_category().message(err) + ")";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<SettingsStore> SettingsStore::TryOpen(const std::string& name, bool isFile,
+                                                      OpenError& error) {
+  std::unique_ptr<SettingsStore> store(new SettingsStore());
+  auto fail = [&error](int code, std::string message) {
+    error.message = std::move(message);
+    error.damaged = IsContentFailure(code);
+    return nullptr;
+  };
+  auto damaged = [&error](std::string message) {
+    error.message = std::move(message);
+    error.damaged = true;
+    return nullptr;
+  };
+
+  if (isFile) {
+    if (std::string problem = HeaderProblem(name); !problem.empty()) {
+      return damaged(problem);
+    }
+  }
+  int rc = sqlite3_open_v2(name.c_str(), &store->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           nullptr);
+  if (rc != SQLITE_OK) {
+    return fail(rc, store->db_ != nullptr ? sqlite3_errmsg(store->db_) : sqlite3_errstr(rc));
+  }
+  sqlite3* db = store->db_;
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  // Until the file has passed its checks, closing must not fold a write-ahead log into it (nor
+  // delete the log): a rejected file goes aside with its log exactly as they were.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+  // Everything up to the schema check only reads, so a file that turns out not to be ours goes
+  // aside exactly as it was found. The first statement is where SQLite first reads the file, so
+  // this is where a file that is not a database shows.
+  if (isFile) {
+    QueryResult check = Query(db, "PRAGMA quick_check");
+    if (check.code != SQLITE_OK) {
+      return fail(check.code, check.message);
+    }
+    if (check.rows.empty() || check.rows[0][0] != "ok") {
+      return damaged("quick_check failed: " +
+                     (check.rows.empty() ? "no answer" : check.rows[0][0]));
+    }
+  }
+
+  QueryResult kind = Query(db, "SELECT type FROM sqlite_master WHERE name = 'settings'");
+  if (kind.code != SQLITE_OK) {
+    return fail(kind.code, kind.message);
+  }
+  if (kind.rows.empty()) {
+    QueryResult others = Query(db,
+                               "SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                               "name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+    if (others.code != SQLITE_OK) {
+      return fail(others.code, others.message);
+    }
+    if (!others.rows.empty()) {
+      return damaged("not a settings file: it has no settings table but holds table \"" +
+                     others.rows[0][0] + "\"");
+    }
+    QueryResult create =
+        Query(db, "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)");
+    if (create.code != SQLITE_OK) {
+      return fail(create.code, create.message);
+    }
+    std::string version = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
+    if (QueryResult set = Query(db, version.c_str()); set.code != SQLITE_OK) {
+      return fail(set.code, set.message);
+    }
+  } else if (kind.rows[0][0] != "table") {
+    return damaged("\"settings\" is a " + kind.rows[0][0] + ", not a table");
+  } else {
+    QueryResult info;
+    std::string problem = SchemaProblem(db, info);
+    if (info.code != SQLITE_OK) {
+      return fail(info.code, info.message);
+    }
+    if (!problem.empty()) {
+      return damaged(problem);
+    }
+  }
+
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  QueryResult journal = Query(db, "PRAGMA journal_mode=WAL");
+  if (journal.code != SQLITE_OK) {
+    return fail(journal.code, journal.message);
+  }
+  if (isFile && (journal.rows.empty() || Lower(journal.rows[0][0]) != "wal")) {
+    log::Warning("the settings file \"" + name +
+                 "\" cannot use a write-ahead log; using the slower rollback journal");
+  }
+  if (QueryResult sync = Query(db, "PRAGMA synchronous=FULL"); sync.code != SQLITE_OK) {
+    return fail(sync.code, sync.message);
+  }
+
+  struct {
+    sqlite3_stmt** stmt;
+    const char* sql;
+  } const statements[] = {
+      {&store->select_, "SELECT value FROM settings WHERE key = ?1"},
+      {&store->upsert_,
+       "INSERT INTO settings(key, value) VALUES(?1, ?2) "
+       "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+      {&store->all_, "SELECT key, value FROM settings ORDER BY key"},
+  };
+  for (const auto& [stmt, sql] : statements) {
+    rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+    if (rc != SQLITE_OK) {
+      return fail(rc, sqlite3_errmsg(db));
+    }
+  }
+  return store;
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& file) {
+  // Always an absolute name: SQLite would read a relative "file:..." as a URI.
+  std::error_code pathError;
+  std::filesystem::path path = std::filesystem::absolute(file, pathError);
+  if (pathError) {
+    path = file;
+  }
+  const std::string name = path.string();
+
+  OpenError error;
+  if (auto store = TryOpen(name, true, error)) {
+    store->file_ = path;
+    return store;
+  }
+
+  // Only a regular file is moved aside; anything else at the path (a folder, say) is not the
+  // player's settings and is left for them to sort out.
+  std::error_code typeError;
+  if (!error.damaged || !std::filesystem::is_regular_file(path, typeError)) {
+    log::Error("cannot open the settings file \"" + name + "\" (" + error.message +
+               "); settings will only be kept in memory, progress will not be kept");
+    return InMemory();
+  }
+
+  std::filesystem::path aside;
+  std::string moveError;
+  if (!MoveAside(path, aside, moveError)) {
+    log::Error("the settings file \"" + name + "\" is damaged (" + error.message +
+               ") and moving it aside to \"" + aside.string() + "\" failed (" + moveError +
+               "); settings will only be kept in memory, progress will not be kept");
+    return InMemory();
+  }
+  log::Error("the settings file \"" + name + "\" is damaged (" + error.message +
+             "); moved it to \"" + aside.string() + "\" and started a fresh one");
+
+  OpenError fresh;
+  if (auto store = TryOpen(name, true, fresh)) {
+    store->file_ = path;
+    return store;
+  }
+  log::Error("cannot create a fresh settings file \"" + name + "\" (" + fresh.message +
+             "); settings will only be kept in memory, progress will not be kept");
+  return InMemory();
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
+  OpenError error;
+  if (auto store = TryOpen(":memory:", false, error)) {
+    return store;
+  }
+  // Without SQLite at all the values still live for this run, in unsaved_.
+  log::Error("cannot open an in-memory settings database (" + error.message +
+             "); settings are kept in a plain table");
+  return std::unique_ptr<SettingsStore>(new SettingsStore());
+}
+
+SettingsStore::~SettingsStore() {
+  if (db_ != nullptr && !unsaved_.empty()) {
+    if (size_t lost = SaveUnsaved(); lost > 0) {
+      log::Error(std::to_string(lost) + " setting(s) could not be saved to \"" + file_.string() +
+                 "\" and are lost");
+    }
+  }
+  for (sqlite3_stmt* stmt : {select_, upsert_, all_}) {
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db_);
+}
+
+bool SettingsStore::ReadStored(std::string_view key, int& value) const {
+  if (select_ == nullptr) {
+    return false;
+  }
+  ResetOnExit reset(select_);
+  BindKey(select_, key);
+  int rc = sqlite3_step(select_);
+  if (rc == SQLITE_ROW) {
+    value = ClampToInt(sqlite3_column_int64(select_, 0));
+    return true;
+  }
+  if (rc != SQLITE_DONE && !readErrorLogged_) {
+    readErrorLogged_ = true;
+    log::Error("cannot read the settings from \"" + file_.string() + "\" (" + sqlite3_errmsg(db_) +
+               "); unreadable settings count as unset");
+  }
+  return false;
+}
+
+std::string SettingsStore::WriteStored(std::string_view key, int value) {
+  ResetOnExit reset(upsert_);
+  BindKey(upsert_, key);
+  sqlite3_bind_int(upsert_, 2, value);
+  if (sqlite3_step(upsert_) == SQLITE_DONE) {
+    return {};
+  }
+  std::string message = sqlite3_errmsg(db_);
+  return message.empty() ? "unknown error" : message;
+}
+
+size_t SettingsStore::SaveUnsaved() {
+  for (auto it = unsaved_.begin(); it != unsaved_.end();) {
+    it = WriteStored(it->first, it->second).empty() ? unsaved_.erase(it) : std::next(it);
+  }
+  return unsaved_.size();
+}
+
+int SettingsStore::GetInt(std::string_view key) const {
+  if (!unsaved_.empty()) {
+    if (auto it = unsaved_.find(key); it != unsaved_.end()) {
+      return it->second;
+    }
+  }
+  int value = 0;
+  ReadStored(key, value);
+  return value;
+}
+
+bool SettingsStore::HasKey(std::string_view key) const {
+  if (!unsaved_.empty() && unsaved_.find(key) != unsaved_.end()) {
+    return true;
+  }
+  int value = 0;
+  return ReadStored(key, value);
+}
+
+void SettingsStore::SetInt(std::string_view key, int value) {
+  auto unsaved = unsaved_.find(key);
+  if (unsaved == unsaved_.end()) {
+    int stored = 0;
+    if (ReadStored(key, stored) && stored == value) {
+      return;
+    }
+  }
+  if (upsert_ == nullptr) {
+    unsaved_.insert_or_assign(std::string(key), value);
+    return;
+  }
+
+  std::string error = WriteStored(key, value);
+  if (error.empty()) {
+    if (unsaved != unsaved_.end()) {
+      unsaved_.erase(unsaved);
+    }
+    if (!unsaved_.empty()) {
+      SaveUnsaved();
+    }
+    return;
+  }
+  if (unsaved != unsaved_.end()) {
+    unsaved->second = value;
+    return;
+  }
+  log::Error("could not save setting \"" + std::string(key) + "\" (" + error +
+             "); its value is kept for this session only");
+  unsaved_.emplace(std::string(key), value);
+}
+
+std::vector<std::pair<std::string, int>> SettingsStore::All() const {
+  std::map<std::string, int, std::less<>> merged;
+  if (all_ != nullptr) {
+    ResetOnExit reset(all_);
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(all_)) == SQLITE_ROW) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all_, 0));
+      std::string key(text != nullptr ? text : "",
+                      static_cast<size_t>(sqlite3_column_bytes(all_, 0)));
+      merged.insert_or_assign(std::move(key), ClampToInt(sqlite3_column_int64(all_, 1)));
+    }
+    if (rc != SQLITE_DONE && !readErrorLogged_) {
+      readErrorLogged_ = true;
+      log::Error("cannot read the settings from \"" + file_.string() + "\" (" +
+                 sqlite3_errmsg(db_) + "); the list is incomplete");
+    }
+  }
+  for (const auto& [key, value] : unsaved_) {
+    merged.insert_or_assign(key, value);
+  }
+  return {merged.begin(), merged.end()};
+}
+
+}  // namespace zv
