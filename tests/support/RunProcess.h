@@ -1,0 +1,53 @@
+#pragma once
+// Runs a program (by default the zelvora executable under test) with arguments, without a shell,
+// and collects its standard output, standard error and exit code. A run that outlives its time
+// limit is killed; a signal can be sent after a delay (to stop the paced player).
+
+#include <csignal>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zvtest {
+
+class RunProcess {
+ public:
+  struct Result {
+    int exitCode = -1;  // the exit status, or 128 + signal when a signal ended it
+    std::string out;
+    std::string err;
+    bool timedOut = false;
+
+    // The lines of standard output.
+    [[nodiscard]] std::vector<std::string> OutLines() const;
+    // For failure messages: exit code and both streams.
+    [[nodiscard]] std::string Describe() const;
+  };
+
+  // argv[0] is the program to start.
+  explicit RunProcess(std::vector<std::string> argv) : argv_(std::move(argv)) {}
+  // The zelvora executable of this build with these arguments.
+  [[nodiscard]] static RunProcess Zelvora(std::vector<std::string> args);
+
+  // Kills the process (SIGKILL) when it runs longer [Limits: > 0].
+  RunProcess& TimeLimit(double seconds) {
+    timeLimit_ = seconds;
+    return *this;
+  }
+  // Sends `signal` once the process has run `seconds`.
+  RunProcess& SignalAfter(double seconds, int signal = SIGTERM) {
+    signalAfter_ = seconds;
+    signal_ = signal;
+    return *this;
+  }
+
+  [[nodiscard]] Result Run() const;
+
+ private:
+  std::vector<std::string> argv_;
+  double timeLimit_ = 60;
+  std::optional<double> signalAfter_;
+  int signal_ = SIGTERM;
+};
+
+}  // namespace zvtest

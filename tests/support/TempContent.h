@@ -1,0 +1,40 @@
+#pragma once
+// A content folder in a fresh temporary directory, removed again when the writer goes away.
+// It starts with a project.json that declares the game's tags and a few layers; tests add scenes,
+// prefabs and assets as JSON documents or as raw text (for files that must not parse).
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace zvtest {
+
+class TempContent {
+ public:
+  TempContent();
+  ~TempContent();
+  TempContent(const TempContent&) = delete;
+  TempContent& operator=(const TempContent&) = delete;
+
+  [[nodiscard]] const std::filesystem::path& root() const { return root_; }
+
+  // The project.json every new folder starts with.
+  [[nodiscard]] static nlohmann::json DefaultProject();
+
+  // Writes `text` to a file relative to the root, creating folders on the way.
+  void Write(const std::string& relative, const std::string& text);
+  void WriteJson(const std::string& relative, const nlohmann::json& doc);
+  void Project(const nlohmann::json& doc) { WriteJson("project.json", doc); }
+  // scenes/<name>.scene.json holding { "scene": name, "objects": objects }.
+  void Scene(const std::string& name, const nlohmann::json& objects);
+  // prefabs/<name>.prefab.json holding the prefab's root object.
+  void Prefab(const std::string& name, const nlohmann::json& root);
+  // assets/<path>.
+  void Asset(const std::string& path, const nlohmann::json& doc);
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace zvtest
