@@ -83,8 +83,9 @@ void World::RunStarts() {
       c->startQueued_ = false;
       if (c->started_ || !c->enabledActive_) continue;
       c->started_ = true;
+      const Ref<Component> self(c);
       c->Start();
-      if (c->enabledActive_) {
+      if (self && c->enabledActive_) {
         if (!(c->noTick_ & Component::kTickUpdate)) updates_.Add(c);
         if (!(c->noTick_ & Component::kTickFixed)) fixedUpdates_.Add(c);
         if (!(c->noTick_ & Component::kTickLate)) lateUpdates_.Add(c);
@@ -103,9 +104,10 @@ void World::RunFixedSteps() {
     }
     time_.fixedAccumulator -= time_.fixedDelta;
     time_.inFixedStep = true;
-    fixedUpdates_.ForEach([](Component* c) {
+    fixedUpdates_.ForEach([this](Component* c) {
+      const Ref<Component> self(c);  // the callback may destroy its own object at once
       c->FixedUpdate();
-      if (c->noTick_ & Component::kTickFixed) c->world().fixedUpdates_.Remove(c);
+      if (self && (c->noTick_ & Component::kTickFixed)) fixedUpdates_.Remove(c);
     });
     for (auto& s : systems_) s->FixedStep(*this, time_.fixedDelta);
     time_.inFixedStep = false;
@@ -114,8 +116,9 @@ void World::RunFixedSteps() {
 
 void World::RunUpdates() {
   updates_.ForEach([this](Component* c) {
+    const Ref<Component> self(c);  // the callback may destroy its own object at once
     c->Update();
-    if (c->noTick_ & Component::kTickUpdate) updates_.Remove(c);
+    if (self && (c->noTick_ & Component::kTickUpdate)) updates_.Remove(c);
   });
 }
 
@@ -150,8 +153,9 @@ void World::RunScheduledCalls() {
 
 void World::RunLateUpdates() {
   lateUpdates_.ForEach([this](Component* c) {
+    const Ref<Component> self(c);  // the callback may destroy its own object at once
     c->LateUpdate();
-    if (c->noTick_ & Component::kTickLate) lateUpdates_.Remove(c);
+    if (self && (c->noTick_ & Component::kTickLate)) lateUpdates_.Remove(c);
   });
 }
 
@@ -293,31 +297,37 @@ void World::DestroyComponentNow(Component* c) {
 void World::SyncActivation(GameObject* object) {
   if (!object->scene_ || !object->scene_->loaded_) return;  // the loader activates it later
   Ref<GameObject> self(object);
-  // Index loops: callbacks may add components or children while we walk.
-  for (size_t i = 0; i < object->components_.size(); ++i) {
-    SyncComponent(object->components_[i].get());
+  // Index loops: callbacks may add components or children while we walk. One that takes away the
+  // entry being visited (destroyed or moved at once) leaves its place to the next, which is not
+  // skipped.
+  auto& components = object->components_;
+  for (size_t i = 0; i < components.size();) {
+    Component* c = components[i].get();
+    SyncComponent(c);
     if (!self) return;
+    if (i < components.size() && components[i].get() == c) ++i;
   }
   auto& children = object->transform()->children_;
-  for (size_t i = 0; i < children.size(); ++i) {
+  for (size_t i = 0; i < children.size();) {
     Transform* child = children[i];
     SyncActivation(child->gameObject());
     if (!self) return;
+    if (i < children.size() && children[i] == child) ++i;
   }
 }
 
 void World::SyncComponent(Component* c) {
   GameObject* o = c->owner_;
   if (c->destroying_ || !o->scene_ || !o->scene_->loaded_) return;
-  const bool active = o->activeInHierarchy();
-  if (active && !c->awoken_) {
+  // Awake and OnEnable may destroy the component or its object at once; the handle tells.
+  const Ref<Component> self(c);
+  if (o->activeInHierarchy() && !c->awoken_) {
     c->awoken_ = true;
-    Ref<Component> self(c);
     c->Awake();
     if (!self) return;
   }
   SetEnabledActive(c, o->activeInHierarchy() && c->enabled_);
-  if (!o->activeInHierarchy()) {
+  if (self && !o->activeInHierarchy()) {
     // Routines belong to an active object: deactivation ends them.
     routines_.StopAll(c);
   }
@@ -355,7 +365,13 @@ Scene* World::CreateScene(std::string name) {
 void World::ActivateScene(Scene* scene) {
   if (scene->loaded_) return;
   scene->loaded_ = true;
-  for (size_t i = 0; i < scene->roots_.size(); ++i) SyncActivation(scene->roots_[i]);
+  // As in SyncActivation: a root that goes away during its own Awake leaves its place to the next.
+  auto& roots = scene->roots_;
+  for (size_t i = 0; i < roots.size();) {
+    GameObject* root = roots[i];
+    SyncActivation(root);
+    if (i < roots.size() && roots[i] == root) ++i;
+  }
 }
 
 void World::UnloadScene(Scene* scene) {

@@ -23,6 +23,13 @@ template <class M, class C>
 struct FieldDesc {
   const char* name;
   M C::*member;
+  bool required = false;
+  // Content that leaves this field unset (or null) is an error the loader reports.
+  [[nodiscard]] FieldDesc Required() const {
+    FieldDesc d = *this;
+    d.required = true;
+    return d;
+  }
 };
 
 template <class M, class C>
@@ -157,6 +164,7 @@ void Apply(TypeInfo& info, const FieldDesc<M, C>& d) {
   FieldInfo f;
   f.name = d.name;
   f.expected = Codec<M>::Expected();
+  f.required = d.required;
   f.read = [member](void* self, const Json& j, ReadContext& ctx, const std::string& path) {
     return Codec<M>::Read(static_cast<T*>(self)->*member, j, ctx, path);
   };

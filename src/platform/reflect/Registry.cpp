@@ -60,7 +60,7 @@ const RoutineInfo* TypeInfo::FindRoutine(std::string_view n) const {
 }
 
 bool TypeInfo::ReadFields(void* self, const Json& object, ReadContext& ctx, const std::string& path,
-                          std::initializer_list<std::string_view> skip) const {
+                          std::initializer_list<std::string_view> skip, bool checkRequired) const {
   bool ok = true;
   for (const auto& [key, value] : object.items()) {
     bool skipped = false;
@@ -74,6 +74,13 @@ bool TypeInfo::ReadFields(void* self, const Json& object, ReadContext& ctx, cons
       continue;
     }
     ok = f->read(self, value, ctx, at) && ok;
+  }
+  for (const FieldInfo& f : fields) {
+    if (checkRequired && f.required && (!object.contains(f.name) || object[f.name].is_null())) {
+      ctx.Error(path + "/" + f.name, "expected " + f.expected + " in \"" + f.name + "\": " + name +
+                                         " cannot work without it");
+      ok = false;
+    }
   }
   return ok;
 }

@@ -27,6 +27,7 @@ struct FieldInfo {
   std::string name;
   std::string expected;  // "an integer", "a reference to UIManager", ...
   bool readOnly = false;
+  bool required = false;  // content must set it (a reference the component cannot work without)
   std::function<bool(void* self, const Json& value, ReadContext& ctx, const std::string& path)>
       read;
   std::function<std::string(const void* self)> print;
@@ -71,9 +72,11 @@ struct TypeInfo {
   [[nodiscard]] const OperationInfo* FindOperationFor(std::string_view n, const Json* arg) const;
   [[nodiscard]] const RoutineInfo* FindRoutine(std::string_view n) const;
   [[nodiscard]] bool IsInstance(Object* o) const { return cast && cast(o) != nullptr; }
-  // Reads every key of a JSON object as a field, reporting unknown keys (those in `skip` aside).
+  // Reads every key of a JSON object as a field, reporting unknown keys (those in `skip` aside)
+  // and, when checkRequired, required fields left unset.
   bool ReadFields(void* self, const Json& object, ReadContext& ctx, const std::string& path,
-                  std::initializer_list<std::string_view> skip = {}) const;
+                  std::initializer_list<std::string_view> skip = {},
+                  bool checkRequired = true) const;
 };
 
 struct EnumInfo {

@@ -259,7 +259,7 @@ GameObject* BuildContext::ReadInstance(const Json& j, const std::string& path, T
         Error(at, "expected an object of fields");
         continue;
       }
-      type->ReadFields(type->cast(c), values, *this, at);
+      type->ReadFields(type->cast(c), values, *this, at, {}, /*checkRequired=*/false);
     }
   }
   return root;

@@ -55,17 +55,21 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
   AsyncOperation* raw = op.get();
   op->parsed_ = std::async(std::launch::async, [root, name, raw] {
     ContentErrors errors;
-    ContentFolder folder(root);
     std::optional<nlohmann::json> doc;
+    auto reached = [raw](int stage) {
+      std::lock_guard lock(raw->mutex_);
+      raw->workerStage_ = stage;
+      raw->stageChanged_.notify_all();
+    };
     if (!ContentFolder::IsSafeRelativePath(name)) {
       errors.push_back({ContentFolder::SceneFile(name), "", "not a scene name"});
+      reached(2);
       return std::make_pair(doc, errors);
     }
-    raw->progress_ = 0.1f;
-    auto text = folder.ReadText(ContentFolder::SceneFile(name), errors);
-    raw->progress_ = 0.5f;
+    auto text = ContentFolder(root).ReadText(ContentFolder::SceneFile(name), errors);
+    reached(1);
     if (text) doc = ContentFolder::ParseJson(*text, ContentFolder::SceneFile(name), errors);
-    raw->progress_ = 0.9f;
+    reached(2);
     return std::make_pair(std::move(doc), std::move(errors));
   });
   pending_.push_back(op);
@@ -104,17 +108,22 @@ Scene* SceneManager::Finish(const std::string& name, LoadSceneMode mode,
 }
 
 void SceneManager::ActivateScenes(World&) {
-  // Loads finish in the order they were asked for.
-  while (!pending_.empty()) {
-    auto op = pending_.front();
-    if (op->parsed_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) break;
-    pending_.erase(pending_.begin());
-    auto [doc, errors] = op->parsed_.get();
-    Scene* scene = Finish(op->name_, op->mode_, std::move(doc), std::move(errors));
-    op->failed_ = scene == nullptr;
-    op->progress_ = 1.0f;
-    op->done_ = true;
+  // One stage a frame, and loads finish in the order they were asked for.
+  if (pending_.empty()) return;
+  std::shared_ptr<AsyncOperation> op = pending_.front();
+  if (op->shownStage_ < 2) {
+    const int stage = ++op->shownStage_;
+    std::unique_lock lock(op->mutex_);
+    op->stageChanged_.wait(lock, [&] { return op->workerStage_ >= stage; });
+    op->progress_ = stage == 1 ? 0.45f : 0.9f;
+    return;
   }
+  pending_.erase(pending_.begin());
+  auto [doc, errors] = op->parsed_.get();
+  Scene* scene = Finish(op->name_, op->mode_, std::move(doc), std::move(errors));
+  op->failed_ = scene == nullptr;
+  op->progress_ = 1.0f;
+  op->done_ = true;
 }
 
 void SceneManager::EndOfFrame(World&) {

@@ -2,9 +2,16 @@
 // SceneManager: loads named scenes (content/scenes/<Name>.scene.json) as the single scene, which
 // replaces every loaded scene but the objects kept across scene loads, or added to the loaded ones.
 // A load at once takes effect at the end of the frame; an asynchronous one reads and parses on a
-// worker thread, reports progress 0..1, and creates its objects on the main thread when done.
+// worker thread and creates its objects on the main thread. An asynchronous load moves one stage a
+// frame, so a loading bar shows it and a headless run takes the same frames every time:
+//   frame after the request: file read     progress 0.45
+//   next frame:              file parsed   progress 0.9
+//   next frame:              scene built and active, progress 1, done
+// (the main thread waits for the worker when it is behind, which only a huge scene makes it be).
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <functional>
 #include <future>
 #include <memory>
@@ -29,7 +36,7 @@ enum class LoadSceneMode { Single, Additive };
 // The state of an asynchronous scene load, shared with whoever asked for it.
 class AsyncOperation {
  public:
-  // 0..1: 0.9 once read and parsed, 1 when the scene is active.
+  // 0..1: 0.45 once read, 0.9 once parsed, 1 when the scene is active.
   [[nodiscard]] float progress() const { return progress_.load(); }
   [[nodiscard]] bool isDone() const { return done_.load(); }
   // Done, but the scene did not load (its errors are in SceneManager::errors()).
@@ -43,6 +50,10 @@ class AsyncOperation {
   std::atomic<float> progress_{0};
   std::atomic<bool> done_{false};
   bool failed_ = false;
+  int shownStage_ = 0;  // stages the main thread has reported: 1 read, 2 parsed
+  std::mutex mutex_;    // guards workerStage_ between the worker and the main thread
+  std::condition_variable stageChanged_;
+  int workerStage_ = 0;
   std::future<std::pair<std::optional<nlohmann::json>, ContentErrors>> parsed_;
 };
 
