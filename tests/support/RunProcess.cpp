@@ -78,7 +78,8 @@ RunProcess::Result RunProcess::Run() const {
   bool errOpen = true;
   bool signalled = false;
   while (outOpen || errOpen) {
-    pollfd fds[2] = {{outOpen ? outPipe[0] : -1, POLLIN, 0}, {errOpen ? errPipe[0] : -1, POLLIN, 0}};
+    pollfd fds[2] = {{outOpen ? outPipe[0] : -1, POLLIN, 0},
+                     {errOpen ? errPipe[0] : -1, POLLIN, 0}};
     poll(fds, 2, 20);
     if (fds[0].revents) ReadAvailable(outPipe[0], result.out, outOpen);
     if (fds[1].revents) ReadAvailable(errPipe[0], result.err, errOpen);

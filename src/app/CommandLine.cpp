@@ -1,0 +1,260 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "app/ExitCode.h"
+#include "app/RunOptions.h"
+#include "app/Runner.h"
+#include "app/StopSignal.h"
+#include "app/TempFolder.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/reflect/Value.h"
+#include "platform/scene/ContentChecker.h"
+#include "platform/scene/ContentFolder.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/DataFolder.h"
+
+namespace app {
+namespace {
+
+constexpr int kMaxScreenSide = 16384;
+constexpr size_t kMaxSettingKey = 256;
+constexpr double kMaxDt = 10.0;
+
+std::optional<int> ParseInt(std::string_view text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+  return value;
+}
+
+std::string Counted(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+struct CommonOptions {
+  std::string content;
+  std::string dataDir;
+};
+
+void AddCommon(CLI::App* sub, CommonOptions& common) {
+  sub->add_option("--content", common.content,
+                  "content folder (default: the source tree's content folder, else ./content)");
+  sub->add_option("--data-dir", common.dataDir, "folder for settings and saved files");
+}
+
+std::filesystem::path ContentOf(const CommonOptions& common) {
+  return common.content.empty() ? CommandLine::DefaultContent()
+                                : std::filesystem::path(common.content);
+}
+
+int Check(const CommonOptions& common) {
+  zv::World world;
+  auto& scenes = world.AddSystem<zv::SceneManager>(world, zv::ContentFolder(ContentOf(common)));
+  zv::ContentChecker checker(scenes);
+  const zv::ContentChecker::Report report = checker.Run();
+  const std::string counts = Counted(report.scenes, "scene", "scenes") + ", " +
+                             Counted(report.prefabs, "prefab", "prefabs") + ", " +
+                             Counted(report.assets, "asset", "assets");
+  if (!report.errors.empty()) {
+    for (const auto& e : report.errors) std::cerr << e.ToString() << "\n";
+    std::cerr << "check: " << counts << ": "
+              << Counted(static_cast<int>(report.errors.size()), "problem", "problems") << "\n";
+    return kExitBadInput;
+  }
+  std::cout << "check: " << counts << ": no problems" << std::endl;
+  return kExitOk;
+}
+
+struct RunArgs {
+  std::string scene;
+  std::string script;
+  std::optional<double> seconds;
+  std::optional<long long> frames;
+  double dt = 1.0 / 60.0;
+  std::vector<std::string> settings;
+  std::string screen;
+  uint64_t seed = 1;
+};
+
+int Run(const CommonOptions& common, const RunArgs& args) {
+  RunOptions options;
+  options.content = ContentOf(common);
+  if (!args.scene.empty()) {
+    if (!zv::ContentFolder::IsSafeRelativePath(args.scene)) {
+      std::cerr << "--scene: \"" << args.scene << "\" is not a scene name\n";
+      return kExitBadInput;
+    }
+    options.scene = args.scene;
+  }
+  if (!args.script.empty()) options.script = args.script;
+  options.frames = args.frames;
+  options.seconds = args.frames ? std::nullopt : std::optional<double>(args.seconds.value_or(10));
+  options.dt = args.dt;
+  options.seed = args.seed;
+  for (const std::string& s : args.settings) {
+    std::string error;
+    auto setting = CommandLine::ParseSetting(s, error);
+    if (!setting) {
+      std::cerr << "--set: " << error << "\n";
+      return kExitBadInput;
+    }
+    options.settings.push_back(*setting);
+  }
+  if (!args.screen.empty()) {
+    std::string error;
+    options.screen = CommandLine::ParseScreen(args.screen, error);
+    if (!options.screen) {
+      std::cerr << "--screen: " << error << "\n";
+      return kExitBadInput;
+    }
+  }
+  // A run keeps off the player's own data unless asked: by default its data lives in a fresh
+  // temporary folder that goes when the run ends.
+  std::optional<TempFolder> temp;
+  if (common.dataDir.empty()) {
+    try {
+      temp.emplace("zelvora-run-");
+    } catch (const std::exception& e) {
+      std::cerr << e.what() << "\n";
+      return kExitFailure;
+    }
+    options.dataDir = temp->path();
+  } else {
+    options.dataDir = common.dataDir;
+  }
+  return Runner(std::move(options), std::cerr).Run();
+}
+
+int Play(const CommonOptions& common) {
+  zv::log::Runner("the desktop window is not available yet: running headless");
+  RunOptions options;
+  options.content = ContentOf(common);
+  try {
+    options.dataDir = zv::DataFolder::Resolve(
+        common.dataDir.empty() ? std::nullopt
+                               : std::optional<std::filesystem::path>(common.dataDir));
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << "\n";
+    return kExitFailure;
+  }
+  options.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  options.paced = true;
+  return Runner(std::move(options), std::cerr).Run();
+}
+
+}  // namespace
+
+std::optional<std::pair<std::string, int>> CommandLine::ParseSetting(std::string_view text,
+                                                                     std::string& error) {
+  const size_t eq = text.find('=');
+  if (eq == std::string_view::npos) {
+    error = "expected KEY=INT, got \"" + std::string(text) + "\"";
+    return std::nullopt;
+  }
+  const std::string_view key = text.substr(0, eq);
+  if (key.empty() || key.size() > kMaxSettingKey) {
+    error = "expected a key of 1 to " + std::to_string(kMaxSettingKey) + " characters before \"=\"";
+    return std::nullopt;
+  }
+  for (char c : key) {
+    if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) {
+      error =
+          "expected a key without spaces or control characters, got \"" + std::string(key) + "\"";
+      return std::nullopt;
+    }
+  }
+  const auto value = ParseInt(text.substr(eq + 1));
+  if (!value) {
+    error = "expected an integer after \"" + std::string(key) + "=\", got \"" +
+            std::string(text.substr(eq + 1)) + "\"";
+    return std::nullopt;
+  }
+  return std::make_pair(std::string(key), *value);
+}
+
+std::optional<std::pair<int, int>> CommandLine::ParseScreen(std::string_view text,
+                                                            std::string& error) {
+  const size_t x = text.find('x');
+  const auto w = x == std::string_view::npos ? std::nullopt : ParseInt(text.substr(0, x));
+  const auto h = x == std::string_view::npos ? std::nullopt : ParseInt(text.substr(x + 1));
+  if (!w || !h || *w < 1 || *h < 1 || *w > kMaxScreenSide || *h > kMaxScreenSide) {
+    error = "expected WIDTHxHEIGHT in pixels (1 to " + std::to_string(kMaxScreenSide) +
+            " each), got \"" + std::string(text) + "\"";
+    return std::nullopt;
+  }
+  return std::make_pair(*w, *h);
+}
+
+std::filesystem::path CommandLine::DefaultContent() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path beside =
+        (exe.parent_path() / ".." / ".." / "content").lexically_normal();
+    if (std::filesystem::is_directory(beside, ec)) return beside;
+  }
+  return "content";
+}
+
+int CommandLine::Main(int argc, char** argv) {
+  CLI::App cli{"Zelvora: the game, its headless runner and its content checker"};
+  cli.require_subcommand(1);
+
+  CommonOptions common;
+  RunArgs runArgs;
+
+  CLI::App* run = cli.add_subcommand("run", "run headless, scripted, as fast as the CPU allows");
+  AddCommon(run, common);
+  run->add_option("--scene", runArgs.scene, "start scene (default: the first in project.json)");
+  run->add_option("--script", runArgs.script, "JSON script of steps");
+  auto* seconds = run->add_option("--seconds", runArgs.seconds, "real seconds to run (default 10)")
+                      ->check(CLI::NonNegativeNumber);
+  auto* frames =
+      run->add_option("--frames", runArgs.frames, "frames to run")->check(CLI::NonNegativeNumber);
+  seconds->excludes(frames);
+  run->add_option("--dt", runArgs.dt, "real seconds per frame (default 1/60)")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            double v = 0;
+            const char* end = text.data() + text.size();
+            auto [ptr, ec] = std::from_chars(text.data(), end, v);
+            if (ec == std::errc() && ptr == end && v > 0 && v <= kMaxDt) return "";
+            return "expected real seconds per frame, more than 0 and at most " +
+                   zv::FormatReal(kMaxDt) + ", got \"" + text + "\"";
+          },
+          "SECONDS"));
+  run->add_option("--set", runArgs.settings, "KEY=INT: a setting written before the first frame")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  run->add_option("--screen", runArgs.screen, "WxH: overrides project.json's screen size");
+  run->add_option("--seed", runArgs.seed, "seed of the run's random generator (default 1)");
+
+  CLI::App* check = cli.add_subcommand("check", "validate every scene, prefab and asset");
+  AddCommon(check, common);
+
+  CLI::App* play = cli.add_subcommand("play", "play the game");
+  AddCommon(play, common);
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int code = cli.exit(e);
+    return code == 0 ? kExitOk : kExitBadInput;
+  }
+
+  StopSignal::Install();
+  if (run->parsed()) return Run(common, runArgs);
+  if (check->parsed()) return Check(common);
+  if (play->parsed()) return Play(common);
+  return kExitBadInput;
+}
+
+}  // namespace app

@@ -1,0 +1,162 @@
+#include "app/Runner.h"
+
+#include <chrono>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <thread>
+
+#include "app/ExitCode.h"
+#include "app/RunnerScript.h"
+#include "app/StepContext.h"
+#include "app/StopSignal.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/World.h"
+#include "platform/reflect/Value.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/SettingsStore.h"
+
+namespace app {
+namespace {
+
+// A run of --seconds S ends once real time reaches S, give or take the rounding of summed deltas.
+constexpr double kTimeTolerance = 1e-6;
+// When the player falls this far behind real time (a stall, a debugger), it stops catching up.
+constexpr double kMaxLagSeconds = 1.0;
+
+void PrintErrors(const zv::ContentErrors& errors, std::ostream& err) {
+  for (const auto& e : errors) err << e.ToString() << "\n";
+}
+
+}  // namespace
+
+Runner::Runner(RunOptions options, std::ostream& err) : options_(std::move(options)), err_(err) {}
+
+void Runner::LogSceneLoads(zv::SceneManager& scenes) {
+  scenes.onSceneLoaded.push_back([](zv::Scene& scene, zv::LoadSceneMode mode) {
+    zv::log::Runner("scene " + scene.name() + " loaded (" +
+                    (mode == zv::LoadSceneMode::Single ? "single" : "additive") + ")");
+  });
+}
+
+int Runner::Run() {
+  zv::World world;
+  auto& scenes = world.AddSystem<zv::SceneManager>(world, zv::ContentFolder(options_.content));
+
+  zv::ContentErrors errors;
+  if (!scenes.LoadProject(errors)) {
+    PrintErrors(errors, err_);
+    return kExitBadInput;
+  }
+  if (options_.screen) {
+    world.project().screenWidth = options_.screen->first;
+    world.project().screenHeight = options_.screen->second;
+  }
+
+  // The whole script is read and checked before anything runs.
+  std::optional<RunnerScript> script;
+  const std::string scriptName = options_.script ? options_.script->string() : "";
+  if (options_.script) {
+    std::ifstream in(*options_.script, std::ios::binary);
+    if (!in) {
+      err_ << scriptName << ": cannot read the script\n";
+      return kExitBadInput;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> problems;
+    script = RunnerScript::ParseText(text.str(), world.project(), problems);
+    if (!script) {
+      for (const auto& p : problems) err_ << scriptName << ": " << p << "\n";
+      return kExitBadInput;
+    }
+  }
+
+  std::error_code ec;
+  std::filesystem::create_directories(options_.dataDir, ec);
+  if (ec) {
+    err_ << options_.dataDir.string() << ": cannot create the data folder: " << ec.message()
+         << "\n";
+    return kExitFailure;
+  }
+  std::unique_ptr<zv::SettingsStore> store;
+  try {
+    store = zv::SettingsStore::Open(options_.dataDir / "settings.db");
+  } catch (const std::exception& e) {
+    err_ << (options_.dataDir / "settings.db").string() << ": " << e.what() << "\n";
+    return kExitFailure;
+  }
+  if (!store) {
+    err_ << (options_.dataDir / "settings.db").string() << ": cannot open the settings store\n";
+    return kExitFailure;
+  }
+  for (const auto& [key, value] : options_.settings) store->SetInt(key, value);
+  zv::SettingsStore& settings = *store;
+  world.SetService<zv::SettingsStore>(std::move(store));
+  world.random().Seed(options_.seed);
+
+  LogSceneLoads(scenes);
+  const std::string start = options_.scene.value_or(world.project().scenes.front());
+  if (!scenes.LoadSceneNow(start) || !scenes.errors().empty()) {
+    PrintErrors(scenes.errors(), err_);
+    return kExitBadInput;
+  }
+
+  StepContext ctx(world, scenes, settings);
+  auto paceStart = std::chrono::steady_clock::now();
+  long long frame = 0;
+  long long pacedFrame = 0;
+  bool interrupted = false;
+  while (true) {
+    const double now = world.time().realTime;
+    if (script) {
+      script->RunDue(now, ctx);
+      if (!ctx.failures().empty()) {
+        for (const auto& f : ctx.failures()) err_ << scriptName << ": " << f << "\n";
+        return kExitBadInput;
+      }
+      if (ctx.quitRequested()) break;
+    }
+    if (options_.frames && frame >= *options_.frames) break;
+    if (!options_.frames && options_.seconds && now + kTimeTolerance >= *options_.seconds) break;
+    if (StopSignal::Raised()) {
+      interrupted = true;
+      break;
+    }
+    if (options_.paced) {
+      const auto due = paceStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                       std::chrono::duration<double>(pacedFrame * options_.dt));
+      const auto lag = std::chrono::steady_clock::now() - due;
+      if (lag > std::chrono::duration<double>(kMaxLagSeconds)) {
+        paceStart = std::chrono::steady_clock::now();
+        pacedFrame = 0;
+      } else {
+        std::this_thread::sleep_until(due);
+      }
+      ++pacedFrame;
+    }
+    world.Step(options_.dt);
+    ++frame;
+    if (!scenes.errors().empty()) {
+      PrintErrors(scenes.errors(), err_);
+      return kExitBadInput;
+    }
+    if (world.quitRequested()) break;
+  }
+
+  if (script && !interrupted) {
+    for (const ScriptStep* s : script->Pending()) {
+      ctx.Begin(s->index);
+      ctx.Warn("did not run: it is due at " + zv::FormatReal(s->at) + " s, the run ended at " +
+               zv::FormatReal(world.time().realTime) + " s");
+    }
+  }
+  if (interrupted) {
+    zv::log::Runner("stopped by a signal after " + std::to_string(frame) + " frames");
+    return options_.paced ? kExitOk : kExitFailure;
+  }
+  return kExitOk;
+}
+
+}  // namespace app

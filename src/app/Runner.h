@@ -1,0 +1,32 @@
+#pragma once
+// The headless runner: loads the project and the start scene into a fresh world, then runs
+// frames of a fixed real delta, running script steps as their time comes, until the run's
+// seconds or frames are up, a quit step, the game quits, or SIGINT/SIGTERM.
+
+#include <iosfwd>
+
+#include "app/RunOptions.h"
+
+namespace zv {
+class SceneManager;
+}
+
+namespace app {
+
+class Runner {
+ public:
+  // Problems (content errors, script errors) are written to `err`, one per line.
+  Runner(RunOptions options, std::ostream& err);
+
+  // Runs to the end; returns the process's exit code (see ExitCode.h).
+  int Run();
+
+  // Logs "scene <Name> loaded (single)" / "(additive)" as a runner line for every scene load.
+  static void LogSceneLoads(zv::SceneManager& scenes);
+
+ private:
+  RunOptions options_;
+  std::ostream& err_;
+};
+
+}  // namespace app

@@ -1,0 +1,166 @@
+#include "app/StepKinds.h"
+
+#include <optional>
+
+#include "app/ObjectLookup.h"
+#include "app/ProbeTarget.h"
+#include "app/RunnerReadContext.h"
+#include "app/StepContext.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/events/SceneEvent.h"
+#include "platform/reflect/Registry.h"
+
+namespace app {
+namespace {
+
+using Action = StepKinds::Action;
+
+// { "ref": path, "component": type, "call": operation, "arg": constant }: a registered operation.
+Action ParseCall(const zv::Json& body, const std::string& path, zv::ReadContext& ctx) {
+  if (!body.is_object()) {
+    ctx.Error(path,
+              "expected { \"ref\": path, \"call\": operation }, got " + zv::JsonExcerpt(body));
+    return {};
+  }
+  bool ok = true;
+  for (const auto& [key, value] : body.items()) {
+    if (key != "ref" && key != "component" && key != "call" && key != "arg") {
+      ctx.Error(path + "/" + key, "\"" + key + "\" is not part of a call");
+      ok = false;
+    }
+  }
+  if (!body.contains("ref") || !body["ref"].is_string() ||
+      !ObjectLookup::IsWellFormed(body["ref"].get<std::string>())) {
+    ctx.Error(path + "/ref", "expected a path to an object (a string)");
+    ok = false;
+  }
+  if (!body.contains("call") || !body["call"].is_string()) {
+    ctx.Error(path + "/call", "expected the operation's name (a string)");
+    return {};
+  }
+  const zv::TypeInfo* type = nullptr;
+  std::string component;
+  if (body.contains("component")) {
+    const zv::Json& c = body["component"];
+    type = c.is_string() ? zv::Registry::Get().Find(c.get<std::string>()) : nullptr;
+    if (!type || type->kind != zv::TypeKind::Component) {
+      ctx.Error(path + "/component",
+                "expected a registered component type, got " + zv::JsonExcerpt(c));
+      return {};
+    }
+    component = type->name;
+  } else {
+    type = zv::Registry::Get().Find("GameObject");
+  }
+  const std::string name = body["call"].get<std::string>();
+  const zv::Json* arg = body.contains("arg") ? &body["arg"] : nullptr;
+  const zv::OperationInfo* op = type ? type->FindOperationFor(name, arg) : nullptr;
+  if (!op) {
+    ctx.Error(path + "/call", "\"" + name + "\" is not an operation of " +
+                                  (type ? type->name : std::string("GameObject")));
+    return {};
+  }
+  zv::SceneEvent::Call checked;
+  ok = zv::ReadCallArg(checked, *op, arg, ctx, path + "/arg") && ok;
+  if (!ok) return {};
+
+  std::optional<zv::Json> argValue;
+  if (arg) argValue = *arg;
+  return [ref = body["ref"].get<std::string>(), component, op, argValue, path](StepContext& s) {
+    zv::GameObject* target = s.Find(ref);
+    if (!target) return;
+    if (!component.empty() && !target->GetComponent(component)) {
+      s.Warn(target->Path() + " has no " + component + " for " + op->name);
+      return;
+    }
+    zv::SceneEvent::Call call;
+    call.target = target;
+    call.component = component;
+    call.operation = op->name;
+    call.op = op;
+    RunnerReadContext reader(s.world(), s.scenes());
+    zv::ReadCallArg(call, *op, argValue ? &*argValue : nullptr, reader, path + "/arg");
+    for (const auto& m : reader.missing()) s.Warn(m + ": the call is skipped");
+    for (const auto& e : reader.errors()) s.Fail(e);
+    if (!reader.missing().empty() || !reader.errors().empty()) return;
+    zv::InvokeSceneCall(call);
+  };
+}
+
+// A print target: logs one probe line.
+Action ParsePrint(const zv::Json& body, const std::string& path, zv::ReadContext& ctx) {
+  auto target = ProbeTarget::Parse(body, path, false, ctx);
+  if (!target) return {};
+  return [t = *target](StepContext& s) {
+    if (auto line = t.Probe(s)) zv::log::Probe(*line);
+  };
+}
+
+// A print target with "value": writes it.
+Action ParseSet(const zv::Json& body, const std::string& path, zv::ReadContext& ctx) {
+  auto target = ProbeTarget::Parse(body, path, true, ctx);
+  if (!body.is_object()) return {};
+  if (!body.contains("value")) {
+    ctx.Error(path + "/value", "expected the value to write in \"value\"");
+    return {};
+  }
+  if (!target || !target->CheckValue(body["value"], path + "/value", ctx)) return {};
+  return [t = *target, value = body["value"], path](StepContext& s) {
+    t.Write(s, value, path + "/value");
+  };
+}
+
+// true / false: the app gains or loses focus.
+Action ParseFocus(const zv::Json& body, const std::string& path, zv::ReadContext& ctx) {
+  if (!body.is_boolean()) {
+    ctx.Error(path,
+              "expected true (gains focus) or false (loses it), got " + zv::JsonExcerpt(body));
+    return {};
+  }
+  return [hasFocus = body.get<bool>()](StepContext& s) { s.world().SetFocus(hasFocus); };
+}
+
+// true: ends the run.
+Action ParseQuit(const zv::Json& body, const std::string& path, zv::ReadContext& ctx) {
+  if (!body.is_boolean() || !body.get<bool>()) {
+    ctx.Error(path, "expected true, got " + zv::JsonExcerpt(body));
+    return {};
+  }
+  return [](StepContext& s) { s.Quit(); };
+}
+
+}  // namespace
+
+const std::vector<StepKinds::Kind>& StepKinds::All() {
+  static const std::vector<Kind> kinds = {
+      {"call", &ParseCall},
+      {"print", &ParsePrint},
+      {"set", &ParseSet},
+      {"focus", &ParseFocus},
+      {"quit", &ParseQuit},
+      // Their modules (UI, input, ads) are still to come.
+      {"click", nullptr},
+      {"axes", nullptr},
+      {"press", nullptr},
+      {"pointer", nullptr},
+      {"ads", nullptr},
+  };
+  return kinds;
+}
+
+const StepKinds::Kind* StepKinds::Find(std::string_view name) {
+  for (const Kind& k : All()) {
+    if (k.name == name) return &k;
+  }
+  return nullptr;
+}
+
+std::string StepKinds::Names() {
+  std::string s;
+  for (const Kind& k : All()) s += (s.empty() ? "" : ", ") + std::string(k.name);
+  return s;
+}
+
+}  // namespace app

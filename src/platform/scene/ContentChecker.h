@@ -1,0 +1,34 @@
+#pragma once
+// Checks a whole content folder the way the game would load it: project.json, every scene in
+// scenes/ (built into the world, never woken, then unloaded), every prefab in prefabs/ and every
+// file under assets/. Problems are collected, never fatal; each is reported once.
+
+#include "platform/scene/ContentError.h"
+
+namespace zv {
+
+class SceneManager;
+
+class ContentChecker {
+ public:
+  struct Report {
+    int scenes = 0;
+    int prefabs = 0;
+    int assets = 0;
+    ContentErrors errors;  // in the order they were found, without repeats
+  };
+
+  // Checks the scene manager's content folder, loading into its world.
+  explicit ContentChecker(SceneManager& scenes) : scenes_(scenes) {}
+
+  [[nodiscard]] Report Run();
+
+ private:
+  void CheckScenes(Report& report);
+  void CheckPrefabs(Report& report);
+  void CheckAssets(Report& report);
+
+  SceneManager& scenes_;
+};
+
+}  // namespace zv

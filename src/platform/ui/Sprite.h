@@ -1,0 +1,31 @@
+#pragma once
+// Sprite: the picture an Image shows, written in content as { "asset": "ui/Panel.png" }. For now
+// it holds the PNG file as loaded (its bytes); decoding arrives with the renderer.
+
+#include <memory>
+#include <string>
+
+#include "platform/reflect/Codec.h"
+#include "platform/scene/AssetDatabase.h"
+
+namespace zv {
+
+struct Sprite {
+  // The PNG file asset, or nullptr for none.
+  std::shared_ptr<const BinaryAsset> picture;
+
+  // Whether no picture is set.
+  [[nodiscard]] bool empty() const { return picture == nullptr; }
+  // The picture's path relative to content/assets, or "" for none.
+  [[nodiscard]] std::string path() const { return picture ? picture->path : std::string(); }
+};
+
+// Reads { "asset": "<name>.png" } or null; any other kind of asset is an error.
+template <>
+struct Codec<Sprite> {
+  static bool Read(Sprite& out, const Json& j, ReadContext& ctx, const std::string& path);
+  static std::string Print(const Sprite& v) { return v.empty() ? "none" : QuoteString(v.path()); }
+  static std::string Expected() { return "a picture { \"asset\": \"<name>.png\" }"; }
+};
+
+}  // namespace zv

@@ -1,0 +1,221 @@
+#include "app/RunnerScript.h"
+
+#include <gtest/gtest.h>
+
+#include "app/StepContext.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/ProjectSettings.h"
+#include "platform/storage/SettingsStore.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using zv::Json;
+
+zv::ProjectSettings Project() {
+  zv::ProjectSettings p;
+  p.scenes = {"Main"};
+  p.tags = {"Untagged", "Player"};
+  p.layers = {"Default", "UI"};
+  return p;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += l + "\n";
+  return s;
+}
+
+struct BadScript {
+  const char* what;
+  const char* script;
+  const char* error;  // the start of the one error it gives
+};
+
+class RunnerScriptRefuses : public ::testing::TestWithParam<BadScript> {};
+
+TEST_P(RunnerScriptRefuses, NamingTheStepAndWhere) {
+  const BadScript& c = GetParam();
+  std::vector<std::string> errors;
+  EXPECT_FALSE(app::RunnerScript::ParseText(c.script, Project(), errors).has_value());
+  ASSERT_EQ(errors.size(), 1u) << Joined(errors);
+  EXPECT_EQ(errors[0].rfind(c.error, 0), 0u) << errors[0];
+}
+
+const BadScript kBadScripts[] = {
+    {"NotJson", "[ { \"at\": 1,\n  ] ", "line 2: not valid JSON"},
+    {"NotAnArray", R"({ "at": 1, "quit": true })", "expected a JSON array of steps"},
+    {"StepNotAnObject", R"([ { "quit": true }, 5 ])", "step 1: expected an object"},
+    {"NegativeAt", R"([ { "quit": true }, { "at": -1, "quit": true } ])", "step 1: /at: expected"},
+    {"TextAt", R"([ { "at": "1", "quit": true } ])", "step 0: /at: expected"},
+    {"NoKind", R"([ { "at": 1 } ])", "step 0: expected one of call, print"},
+    {"UnknownKind", R"([ { "at": 1, "jump": true } ])", "step 0: \"jump\" is not a step kind"},
+    {"TwoKinds", R"([ { "focus": true, "quit": true } ])", "step 0: a step does one thing"},
+    {"ClickNotYet", R"([ { "click": "Canvas/Play" } ])", "step 0: \"click\" is not available yet"},
+    {"AxesNotYet", R"([ {"quit": true}, { "axes": { "Vertical": 1 } } ])",
+     "step 1: \"axes\" is not available yet"},
+    {"PressNotYet", R"([ { "press": "Jump" } ])", "step 0: \"press\" is not available yet"},
+    {"PointerNotYet", R"([ { "pointer": [1, 2] } ])", "step 0: \"pointer\" is not available yet"},
+    {"AdsNotYet", R"([ { "ads": { "banner": true } } ])", "step 0: \"ads\" is not available yet"},
+    {"CallUnknownComponent",
+     R"([ { "call": { "ref": "A", "component": "NoSuchThing", "call": "Ping" } } ])",
+     "step 0: /call/component: expected a registered component type"},
+    {"CallUnknownOperation",
+     R"([ { "call": { "ref": "A", "component": "TestRecorder", "call": "Explode" } } ])",
+     "step 0: /call/call: \"Explode\" is not an operation of TestRecorder"},
+    {"CallUnknownObjectOperation", R"([ { "call": { "ref": "A", "call": "Ping" } } ])",
+     "step 0: /call/call: \"Ping\" is not an operation of GameObject"},
+    {"CallArgOfWrongKind",
+     R"([ { "call": { "ref": "A", "component": "TestRecorder", "call": "SetCount", "arg": "x" } } ])",
+     "step 0: /call/arg: expected an integer"},
+    {"CallArgNotWhole",
+     R"([ { "call": { "ref": "A", "component": "TestRecorder", "call": "SetCount", "arg": 1.5 } } ])",
+     "step 0: /call/arg: expected an integer"},
+    {"CallArgMissing", R"([ { "call": { "ref": "A", "call": "SetActive" } } ])",
+     "step 0: /call/arg: expected a boolean for SetActive, got nothing"},
+    {"CallArgNotTaken",
+     R"([ { "call": { "ref": "A", "component": "TestRecorder", "call": "Ping", "arg": 1 } } ])",
+     "step 0: /call/arg: Ping takes no argument"},
+    {"CallWithoutRef", R"([ { "call": { "call": "SetActive", "arg": true } } ])",
+     "step 0: /call/ref: expected a path"},
+    {"CallExtraKey", R"([ { "call": { "ref": "A", "call": "SetActive", "arg": true, "to": 1 } } ])",
+     "step 0: /call/to: \"to\" is not part of a call"},
+    {"PrintUnknownField",
+     R"([ { "print": { "ref": "A", "component": "TestRecorder", "field": "Cash" } } ])",
+     "step 0: /print/field: \"Cash\" is not a field of TestRecorder"},
+    {"PrintUnknownProperty", R"([ { "print": { "ref": "A", "field": "Count" } } ])",
+     "step 0: /print/field: \"Count\" is not a property of an object"},
+    {"PrintUnknownStatic", R"([ { "print": { "static": "nobody.knows" } } ])",
+     "step 0: /print/static: \"nobody.knows\" is not a registered static"},
+    {"PrintNoTarget", R"([ { "print": {} } ])", "step 0: /print: expected a target"},
+    {"PrintEmptyName", R"([ { "print": { "ref": "A//B", "field": "name" } } ])",
+     "step 0: /print/ref: expected a path to an object"},
+    {"PrintExtraKey", R"([ { "print": { "setting": "coin", "ref": "A" } } ])",
+     "step 0: /print/ref: \"ref\" is not part of this target"},
+    {"PrintValue", R"([ { "print": { "setting": "coin", "value": 1 } } ])",
+     "step 0: /print/value: \"value\" is not part of this target"},
+    {"SetWithoutValue", R"([ { "set": { "setting": "coin" } } ])",
+     "step 0: /set/value: expected the value"},
+    {"SetActiveInHierarchy",
+     R"([ { "set": { "ref": "A", "field": "activeInHierarchy", "value": true } } ])",
+     "step 0: /set/field: \"activeInHierarchy\" is read only"},
+    {"SetParent", R"([ { "set": { "ref": "A", "field": "parent", "value": null } } ])",
+     "step 0: /set/field: \"parent\" is read only"},
+    {"SetUnknownTag", R"([ { "set": { "ref": "A", "field": "tag", "value": "Boss" } } ])",
+     "step 0: /set/value: expected a tag named in project.json"},
+    {"SetUnknownLayer", R"([ { "set": { "ref": "A", "field": "layer", "value": "Water" } } ])",
+     "step 0: /set/value: expected a layer named in project.json"},
+    {"SetNameWithSlash", R"([ { "set": { "ref": "A", "field": "name", "value": "B/C" } } ])",
+     "step 0: /set/value: expected the object's name"},
+    {"SetShortPosition", R"([ { "set": { "ref": "A", "field": "position", "value": [1, 2] } } ])",
+     "step 0: /set/value: expected a vector [x, y, z]"},
+    {"SetActiveSelfText", R"([ { "set": { "ref": "A", "field": "activeSelf", "value": "no" } } ])",
+     "step 0: /set/value: expected a boolean"},
+    {"SetSettingReal", R"([ { "set": { "setting": "coin", "value": 1.5 } } ])",
+     "step 0: /set/value: expected an integer"},
+    {"SetSettingTooLarge", R"([ { "set": { "setting": "coin", "value": 2147483648 } } ])",
+     "step 0: /set/value: expected an integer"},
+    {"SetSettingEmptyKey", R"([ { "set": { "setting": "", "value": 1 } } ])",
+     "step 0: /set/setting: expected the setting's key"},
+    {"FocusText", R"([ { "focus": "no" } ])", "step 0: /focus: expected true"},
+    {"QuitFalse", R"([ { "quit": false } ])", "step 0: /quit: expected true"},
+};
+
+INSTANTIATE_TEST_SUITE_P(BadScripts, RunnerScriptRefuses, ::testing::ValuesIn(kBadScripts),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST(RunnerScript, ReportsEveryBadStepNotJustTheFirst) {
+  std::vector<std::string> errors;
+  const auto script = app::RunnerScript::ParseText(R"([
+      { "at": 0, "print": { "setting": "coin" } },
+      { "at": 1, "click": "Play" },
+      { "at": 2, "print": { "setting": "coin" } },
+      { "at": 3, "quit": 1 } ])",
+                                                   Project(), errors);
+  EXPECT_FALSE(script.has_value());
+  ASSERT_EQ(errors.size(), 2u) << Joined(errors);
+  EXPECT_EQ(errors[0].rfind("step 1: ", 0), 0u) << errors[0];
+  EXPECT_EQ(errors[1].rfind("step 3: ", 0), 0u) << errors[1];
+}
+
+TEST(RunnerScript, ReadsStepsWithTheirTimesAndKinds) {
+  std::vector<std::string> errors;
+  const auto script = app::RunnerScript::ParseText(R"([
+      { "print": { "setting": "coin" } },
+      { "at": 2.5, "set": { "ref": "Main:Door", "field": "position", "value": [1, 2, 3] } },
+      { "at": 1, "call": { "ref": "Door", "call": "SetActive", "arg": false } },
+      { "at": 3, "focus": false },
+      { "at": 9, "quit": true } ])",
+                                                   Project(), errors);
+  ASSERT_TRUE(script.has_value()) << Joined(errors);
+  ASSERT_EQ(script->steps().size(), 5u);
+  const std::vector<std::pair<double, std::string>> expected = {
+      {0, "print"}, {2.5, "set"}, {1, "call"}, {3, "focus"}, {9, "quit"}};
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(script->steps()[i].index, static_cast<int>(i));
+    EXPECT_DOUBLE_EQ(script->steps()[i].at, expected[i].first);
+    EXPECT_EQ(script->steps()[i].kind, expected[i].second);
+  }
+}
+
+// Runs parsed steps against a real world and an in-memory settings store.
+class RunnerScriptRun : public ::testing::Test {
+ protected:
+  RunnerScriptRun() : ctx_(tw_.world(), tw_.scenes(), *settings_) {}
+
+  app::RunnerScript Parse(const char* text) {
+    std::vector<std::string> errors;
+    auto script = app::RunnerScript::ParseText(text, tw_.world().project(), errors);
+    EXPECT_TRUE(script.has_value()) << Joined(errors);
+    return script ? std::move(*script) : app::RunnerScript{};
+  }
+  std::vector<std::string> Probes() const {
+    std::vector<std::string> out;
+    for (const auto& e : log_.Entries()) {
+      if (e.level == zv::LogLevel::Probe) out.push_back(e.text);
+    }
+    return out;
+  }
+
+  zvtest::TestWorld tw_;
+  std::unique_ptr<zv::SettingsStore> settings_ = zv::SettingsStore::InMemory();
+  app::StepContext ctx_;
+  zv::LogCapture log_;
+};
+
+TEST_F(RunnerScriptRun, StepsRunOnceTheirTimeComesInFileOrder) {
+  auto script = Parse(R"([
+      { "at": 1, "set": { "setting": "coin", "value": 1 } },
+      { "at": 0.5, "print": { "setting": "coin" } },
+      { "at": 0.5, "set": { "setting": "coin", "value": 2 } },
+      { "print": { "setting": "coin" } },
+      { "at": 0.5, "print": { "setting": "coin" } } ])");
+  script.RunDue(0, ctx_);
+  EXPECT_EQ(Probes(), std::vector<std::string>{"setting coin = 0"});
+  // Summed frame deltas land just short of 0.5: the step is due all the same.
+  script.RunDue(0.49999999999, ctx_);
+  EXPECT_EQ(Probes(),
+            (std::vector<std::string>{"setting coin = 0", "setting coin = 0", "setting coin = 2"}));
+  EXPECT_EQ(script.Pending().size(), 1u);
+  script.RunDue(0.9, ctx_);
+  EXPECT_EQ(settings_->GetInt("coin"), 2);
+  script.RunDue(5, ctx_);
+  EXPECT_EQ(settings_->GetInt("coin"), 1);
+  EXPECT_TRUE(script.Pending().empty());
+  script.RunDue(6, ctx_);  // nothing runs twice
+  EXPECT_EQ(Probes().size(), 3u);
+}
+
+TEST_F(RunnerScriptRun, QuitStopsTheStepsAfterItInTheSameFrame) {
+  auto script = Parse(R"([
+      { "at": 1, "print": { "setting": "coin" } },
+      { "at": 1, "quit": true },
+      { "at": 1, "print": { "setting": "coin" } } ])");
+  script.RunDue(1, ctx_);
+  EXPECT_TRUE(ctx_.quitRequested());
+  EXPECT_EQ(Probes().size(), 1u);
+  ASSERT_EQ(script.Pending().size(), 1u);
+  EXPECT_EQ(script.Pending()[0]->index, 2);
+}
+
+}  // namespace

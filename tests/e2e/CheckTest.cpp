@@ -1,0 +1,127 @@
+// `zelvora check` over content folders written by the tests, and over the shipped content.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/RunProcess.h"
+#include "support/TempContent.h"
+
+namespace {
+
+using zvtest::RunProcess;
+
+RunProcess::Result Check(const std::filesystem::path& content) {
+  return RunProcess::Zelvora({"check", "--content", content.string()}).Run();
+}
+
+// A small folder with one of everything, all sound.
+void WriteGoodContent(zvtest::TempContent& c) {
+  c.Project({{"scenes", {"Main", "Menu"}},
+             {"tags", {"Untagged", "Player"}},
+             {"layers", {"Default", "UI"}}});
+  c.Scene("Main", R"([ { "name": "Player", "tag": "Player" },
+                       { "prefab": "Row", "name": "Row1" } ])"_json);
+  c.Scene("Menu", R"([ { "name": "Canvas", "layer": "UI",
+                         "children": [ { "name": "Button" } ] } ])"_json);
+  c.Prefab("Row", R"({ "name": "Row", "children": [ { "name": "Label" } ] })"_json);
+  c.Write("assets/textures/tile.png", "not really a png");
+  c.Write("assets/.gitkeep", "");
+}
+
+TEST(CheckCommand, SoundContentIsOneSummaryLineAndExitCode0) {
+  zvtest::TempContent content;
+  WriteGoodContent(content);
+  auto r = Check(content.root());
+  ASSERT_EQ(r.exitCode, 0) << r.Describe();
+  EXPECT_EQ(r.out, "check: 2 scenes, 1 prefab, 1 asset: no problems\n");
+  EXPECT_EQ(r.err, "");
+}
+
+struct Breakage {
+  const char* what;
+  const char* file;  // written relative to the content folder
+  const char* text;
+  const char* error;  // the start of a line expected on standard error
+};
+
+class CheckCommandFinds : public ::testing::TestWithParam<Breakage> {};
+
+TEST_P(CheckCommandFinds, TheFileAndWhereInIt) {
+  const Breakage& b = GetParam();
+  zvtest::TempContent content;
+  WriteGoodContent(content);
+  content.Write(b.file, b.text);
+  auto r = Check(content.root());
+  EXPECT_EQ(r.exitCode, 2) << r.Describe();
+  EXPECT_TRUE(("\n" + r.err).find("\n" + std::string(b.error)) != std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
+const Breakage kBreakages[] = {
+    {"UnknownComponent", "scenes/Main.scene.json",
+     R"({ "scene": "Main", "objects": [ { "name": "A", "components": [ { "type": "Nope" } ] } ] })",
+     "scenes/Main.scene.json: /objects/0/components/0/type: \"Nope\" is not a component type"},
+    {"UnknownTag", "scenes/Menu.scene.json",
+     R"({ "scene": "Menu", "objects": [ { "name": "A" }, { "name": "B", "tag": "Boss" } ] })",
+     "scenes/Menu.scene.json: /objects/1/tag: expected a tag named in project.json, got \"Boss\""},
+    {"UnknownSceneKey", "scenes/Menu.scene.json",
+     R"({ "scene": "Menu", "objects": [ { "name": "A", "children": [ { "name": "B" } ] } ],
+          "extra": 1 })",
+     "scenes/Menu.scene.json: /extra: \"extra\" is not a scene key"},
+    {"NotJson", "scenes/Menu.scene.json", "{ \"scene\": \"Menu\",\n  \"objects\": [ }",
+     "scenes/Menu.scene.json: line 2: not valid JSON"},
+    {"WrongSceneName", "scenes/Menu.scene.json", R"({ "scene": "Main", "objects": [] })",
+     "scenes/Menu.scene.json: /scene: expected the scene's own name \"Menu\""},
+    {"MisnamedSceneFile", "scenes/Extra.json", R"({ "scene": "Extra", "objects": [] })",
+     "scenes/Extra.json: expected scene files named <Name>.scene.json"},
+    {"ListedSceneMissing", "project.json",
+     R"({ "scenes": ["Main", "Menu", "Credits"], "tags": ["Untagged", "Player"],
+          "layers": ["Default", "UI"] })",
+     "project.json: /scenes/2: expected a scene in content/scenes, \"Credits\" is not there"},
+    {"UnknownProjectKey", "project.json",
+     R"({ "scenes": ["Main"], "tags": ["Untagged", "Player"], "layers": ["Default", "UI"],
+          "fps": 60 })",
+     "project.json: /fps: \"fps\" is not a project setting"},
+    {"BrokenPrefab", "prefabs/Row.prefab.json",
+     R"({ "name": "Row", "children": [ { "name": "Label", "active": "yes" } ] })",
+     "prefabs/Row.prefab.json: /children/0/active: expected a boolean, got \"yes\""},
+    {"UnusedBrokenPrefab", "prefabs/Spare.prefab.json", R"({ "components": [] })",
+     "prefabs/Spare.prefab.json: expected one object { \"name\": ..., \"components\": [...] }"},
+    {"AssetOfUnknownKind", "assets/data/odd.json", R"({ "type": "Spaceship" })",
+     "assets/data/odd.json: /type: \"Spaceship\" is not an asset kind"},
+    {"AssetWithoutKind", "assets/data/plain.json", R"({ "speed": 3 })",
+     "assets/data/plain.json: /type: expected the asset's kind as a string in \"type\""},
+    {"AssetOfUnknownFileType", "assets/notes.txt", "remember the milk",
+     "assets/notes.txt: expected a .json, .png, .wav or .obj asset"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Breakages, CheckCommandFinds, ::testing::ValuesIn(kBreakages),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST(CheckCommand, ReportsEveryProblemOnceAndCountsThem) {
+  zvtest::TempContent content;
+  WriteGoodContent(content);
+  // The prefab is used by two scenes and checked on its own: its error is still said once.
+  content.Prefab("Row", R"({ "name": "Row", "layer": "Water" })"_json);
+  content.Scene("Menu", R"([ { "prefab": "Row" }, { "name": "A", "position": [1, 2] } ])"_json);
+  auto r = Check(content.root());
+  EXPECT_EQ(r.exitCode, 2) << r.Describe();
+  EXPECT_EQ(r.err,
+            "prefabs/Row.prefab.json: /layer: expected a layer named in project.json, got "
+            "\"Water\"\n"
+            "scenes/Menu.scene.json: /objects/1/position: expected a vector [x, y, z], got [1,2]\n"
+            "check: 2 scenes, 1 prefab, 1 asset: 2 problems\n");
+}
+
+TEST(CheckCommand, TheShippedContentHasNoProblems) {
+  const std::filesystem::path shipped = std::filesystem::path(ZV_SOURCE_DIR) / "content";
+  if (!std::filesystem::exists(shipped / "project.json")) {
+    GTEST_SKIP() << "no shipped content yet: " << shipped << " has no project.json";
+  }
+  auto r = Check(shipped);
+  EXPECT_EQ(r.exitCode, 0) << r.Describe();
+  EXPECT_EQ(r.err, "");
+}
+
+}  // namespace

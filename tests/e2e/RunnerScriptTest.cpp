@@ -1,0 +1,253 @@
+// The real zelvora executable running scripts over a small content folder of platform objects.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "app/TempFolder.h"
+#include "support/RunProcess.h"
+#include "support/TempContent.h"
+
+namespace {
+
+using zvtest::RunProcess;
+
+class RunnerScriptTest : public ::testing::Test {
+ protected:
+  RunnerScriptTest() {
+    content_.Project({{"scenes", {"Start", "Other"}},
+                      {"tags", {"Untagged", "Player"}},
+                      {"layers", {"Default", "UI"}}});
+    content_.Scene("Start", R"([
+        { "name": "Door" },
+        { "name": "Holder", "position": [1, 2, 3],
+          "children": [ { "name": "Knob", "position": [0, 1, 0] } ] },
+        { "name": "Hidden", "active": false } ])"_json);
+    content_.Scene("Other", R"([ { "name": "Lamp" } ])"_json);
+  }
+
+  std::string Script(const std::string& text) {
+    const auto file = scripts_.path() / ("script" + std::to_string(++scriptCount_) + ".json");
+    std::ofstream(file) << text;
+    return file.string();
+  }
+
+  // zelvora run --content <the test's folder> <args>
+  RunProcess::Result Run(std::vector<std::string> args) {
+    args.insert(args.begin(), {"run", "--content", content_.root().string()});
+    return RunProcess::Zelvora(std::move(args)).Run();
+  }
+
+  static bool HasLine(const RunProcess::Result& r, const std::string& line) {
+    const auto lines = r.OutLines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+  // Every output line of one level ("probe"), time stamps kept.
+  static std::vector<std::string> Lines(const RunProcess::Result& r, const std::string& level) {
+    std::vector<std::string> out;
+    for (const auto& l : r.OutLines()) {
+      if (l.find(" " + level + " ") != std::string::npos) out.push_back(l);
+    }
+    return out;
+  }
+
+  zvtest::TempContent content_;
+  app::TempFolder scripts_{"zelvora-scripts-"};
+  int scriptCount_ = 0;
+};
+
+TEST_F(RunnerScriptTest, StartsAtTheFirstSceneOrTheNamedOne) {
+  auto r = Run({"--frames", "3"});
+  ASSERT_EQ(r.exitCode, 0) << r.Describe();
+  EXPECT_EQ(r.OutLines(), std::vector<std::string>{"0.000 runner scene Start loaded (single)"});
+
+  r = Run({"--frames", "3", "--scene", "Other"});
+  ASSERT_EQ(r.exitCode, 0) << r.Describe();
+  EXPECT_EQ(r.OutLines(), std::vector<std::string>{"0.000 runner scene Other loaded (single)"});
+}
+
+TEST_F(RunnerScriptTest, CallsAndProbesAtTheirTimes) {
+  auto r = Run({"--seconds", "2", "--script", Script(R"([
+      { "at": 0.25, "print": { "ref": "Door", "field": "activeSelf" } },
+      { "at": 0.5, "call": { "ref": "Door", "call": "SetActive", "arg": false } },
+      { "at": 0.5, "print": { "ref": "Door", "field": "activeSelf" } },
+      { "at": 1, "call": { "ref": "Start:Hidden", "call": "SetActive", "arg": true } },
+      { "at": 1, "print": { "ref": "Hidden", "field": "activeInHierarchy" } },
+      { "at": 1.5, "print": { "ref": "Holder/Knob", "field": "position" } },
+      { "at": 1.5, "set": { "ref": "Holder", "field": "position", "value": [0, 0, -1.5] } },
+      { "at": 1.5, "print": { "ref": "Holder/Knob", "field": "position" } } ])")});
+  ASSERT_EQ(r.exitCode, 0) << r.Describe();
+  EXPECT_EQ(Lines(r, "probe"), (std::vector<std::string>{
+                                   "0.250 probe Door.activeSelf = true",
+                                   "0.500 probe Door.activeSelf = false",
+                                   "1.000 probe Hidden.activeInHierarchy = true",
+                                   "1.500 probe Holder/Knob.position = (1, 3, 3)",
+                                   "1.500 probe Holder/Knob.position = (0, 1, -1.5)",
+                               }));
+}
+
+TEST_F(RunnerScriptTest, AStepRunsAtTheFirstFrameAtOrAfterItsTime) {
+  // Frames of 0.1 s start at 0, 0.1, 0.2, 0.3: a step at 0.25 waits for the frame at 0.3.
+  auto r = Run({"--dt", "0.1", "--seconds", "1", "--script", Script(R"([
+      { "at": 0.25, "print": { "ref": "Door", "field": "name" } },
+      { "at": 0.3, "print": { "ref": "Door", "field": "tag" } },
+      { "at": 0, "print": { "ref": "Door", "field": "layer" } } ])")});
+  ASSERT_EQ(r.exitCode, 0) << r.Describe();
+  EXPECT_EQ(Lines(r, "probe"), (std::vector<std::string>{
+                                   "0.000 probe Door.layer = \"Default\"",
+                                   "0.300 probe Door.name = \"Door\"",
+                                   "0.300 probe Door.tag = \"Untagged\"",
+                               }));
+}
+
+TEST_F(RunnerScriptTest, SettingsFromTheCommandLineAndFromSteps) {
+  auto r = Run({"--seconds", "1", "--set", "coin=1000", "--set", "level=3", "--script", Script(R"([
+      { "print": { "setting": "coin" } },
+      { "print": { "setting": "level" } },
+      { "at": 0.5, "set": { "setting": "coin", "value": 250 } },
+      { "at": 0.5, "print": { "setting": "coin" } },
+      { "at": 0.5, "print": { "setting": "unknown" } } ])")});
+  ASSERT_EQ(r.exitCode, 0) << r.Describe();
+  EXPECT_EQ(Lines(r, "probe"), (std::vector<std::string>{
+                                   "0.000 probe setting coin = 1000",
+                                   "0.000 probe setting level = 3",
+                                   "0.500 probe setting coin = 250",
+                                   "0.500 probe setting unknown = 0",
+                               }));
+}
+
+TEST_F(RunnerScriptTest, SettingsLastInADataFolderOnlyWhenOneIsGiven) {
+  app::TempFolder data("zelvora-data-");
+  const std::string write = Script(R"([ { "set": { "setting": "coin", "value": 77 } } ])");
+  const std::string read = Script(R"([ { "print": { "setting": "coin" } } ])");
+
+  ASSERT_EQ(Run({"--frames", "1", "--script", write, "--data-dir", data.path().string()}).exitCode,
+            0);
+  EXPECT_TRUE(std::filesystem::exists(data.path() / "settings.db"));
+  auto r = Run({"--frames", "1", "--script", read, "--data-dir", data.path().string()});
+  EXPECT_TRUE(HasLine(r, "0.000 probe setting coin = 77")) << r.Describe();
+
+  // Without --data-dir every run starts from a fresh folder.
+  ASSERT_EQ(Run({"--frames", "1", "--script", write}).exitCode, 0);
+  r = Run({"--frames", "1", "--script", read});
+  EXPECT_TRUE(HasLine(r, "0.000 probe setting coin = 0")) << r.Describe();
+}
+
+TEST_F(RunnerScriptTest, QuitEndsTheRunAndLaterStepsAreReported) {
+  auto r = Run({"--seconds", "600", "--script", Script(R"([
+      { "at": 1, "quit": true },
+      { "at": 2, "print": { "ref": "Door", "field": "name" } } ])")});
+  ASSERT_EQ(r.exitCode, 0) << r.Describe();
+  EXPECT_TRUE(Lines(r, "probe").empty()) << r.out;
+  EXPECT_EQ(r.OutLines().back(),
+            "1.000 runner step 1: did not run: it is due at 2 s, the run ended at 1 s");
+}
+
+TEST_F(RunnerScriptTest, StepsDueWhenTheTimeIsUpStillRun) {
+  auto r = Run({"--seconds", "0.5", "--script", Script(R"([
+      { "at": 0.5, "print": { "ref": "Door", "field": "activeSelf" } },
+      { "at": 0.6, "print": { "ref": "Door", "field": "activeSelf" } } ])")});
+  ASSERT_EQ(r.exitCode, 0) << r.Describe();
+  EXPECT_EQ(Lines(r, "probe"), std::vector<std::string>{"0.500 probe Door.activeSelf = true"});
+  EXPECT_TRUE(HasLine(r,
+                      "0.500 runner step 1: did not run: it is due at 0.6 s, the run ended "
+                      "at 0.5 s"))
+      << r.out;
+}
+
+TEST_F(RunnerScriptTest, ARefToNothingIsARunnerWarningAndTheRunGoesOn) {
+  auto r = Run({"--seconds", "1", "--script", Script(R"([
+      { "at": 0.1, "call": { "ref": "Window", "call": "SetActive", "arg": false } },
+      { "at": 0.2, "print": { "ref": "Other:Lamp", "field": "activeSelf" } },
+      { "at": 0.3, "print": { "ref": "Door", "field": "activeSelf" } } ])")});
+  ASSERT_EQ(r.exitCode, 0) << r.Describe();
+  EXPECT_EQ(Lines(r, "runner"), (std::vector<std::string>{
+                                    "0.000 runner scene Start loaded (single)",
+                                    "0.100 runner step 0: \"Window\" names no object",
+                                    "0.200 runner step 1: \"Other:Lamp\" names no object",
+                                }));
+  EXPECT_TRUE(HasLine(r, "0.300 probe Door.activeSelf = true")) << r.out;
+}
+
+TEST_F(RunnerScriptTest, ABadScriptIsExitCode2NamingTheStepBeforeAnythingRuns) {
+  const std::string script = Script(R"([
+      { "at": 0, "print": { "ref": "Door", "field": "name" } },
+      { "at": 1, "call": { "ref": "Door", "call": "SetActive", "arg": "yes" } } ])");
+  auto r = Run({"--script", script});
+  EXPECT_EQ(r.exitCode, 2) << r.Describe();
+  EXPECT_NE(r.err.find(script + ": step 1: /call/arg: expected a boolean"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.out, "");  // not even the start scene was loaded
+
+  r = Run({"--script", Script(R"([ { "at": 1, "click": "Canvas/Play" } ])")});
+  EXPECT_EQ(r.exitCode, 2) << r.Describe();
+  EXPECT_NE(r.err.find("step 0: \"click\" is not available yet"), std::string::npos) << r.err;
+}
+
+TEST_F(RunnerScriptTest, BadContentIsExitCode2WithTheErrorOnStandardError) {
+  content_.Scene("Start",
+                 R"([ { "name": "Door", "components": [ { "type": "Teleporter" } ] } ])"_json);
+  auto r = Run({"--frames", "1"});
+  EXPECT_EQ(r.exitCode, 2) << r.Describe();
+  EXPECT_NE(r.err.find("scenes/Start.scene.json: /objects/0/components/0/type: \"Teleporter\" is "
+                       "not a component type"),
+            std::string::npos)
+      << r.err;
+
+  r = Run({"--frames", "1", "--scene", "Nowhere"});
+  EXPECT_EQ(r.exitCode, 2) << r.Describe();
+  EXPECT_NE(r.err.find("scenes/Nowhere.scene.json: file not found"), std::string::npos) << r.err;
+
+  content_.Write("project.json", "{ \"scenes\": [");
+  r = Run({"--frames", "1"});
+  EXPECT_EQ(r.exitCode, 2) << r.Describe();
+  EXPECT_NE(r.err.find("project.json: line 1: not valid JSON"), std::string::npos) << r.err;
+}
+
+TEST_F(RunnerScriptTest, BadCommandLinesAreExitCode2) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--seconds", "1", "--frames", "2"},
+      {"--dt", "0"},
+      {"--dt", "-0.1"},
+      {"--set", "coin"},
+      {"--set", "coin=many"},
+      {"--screen", "1280"},
+      {"--scene", "../Start"},
+      {"--seed", "seven"},
+      {"--frames", "-1"},
+      {"--unknown"},
+  };
+  for (const auto& args : cases) {
+    auto r = Run(args);
+    EXPECT_EQ(r.exitCode, 2) << args.front() << "\n" << r.Describe();
+    EXPECT_FALSE(r.err.empty()) << args.front();
+  }
+}
+
+TEST(PlayCommand, RunsHeadlessInRealTimeUntilStopped) {
+  zvtest::TempContent content;
+  content.Scene("Main", R"([ { "name": "Door" } ])"_json);
+  app::TempFolder data("zelvora-play-");
+  auto r = RunProcess::Zelvora({"play", "--content", content.root().string(), "--data-dir",
+                                (data.path() / "player").string()})
+               .SignalAfter(0.5)
+               .TimeLimit(20)
+               .Run();
+  ASSERT_EQ(r.exitCode, 0) << r.Describe();
+  const auto lines = r.OutLines();
+  ASSERT_GE(lines.size(), 3u) << r.out;
+  EXPECT_EQ(lines[0], "0.000 runner the desktop window is not available yet: running headless");
+  EXPECT_EQ(lines[1], "0.000 runner scene Main loaded (single)");
+  // Paced at 60 frames a second: half a second is some 30 frames, not thousands.
+  int frames = -1;
+  ASSERT_EQ(
+      std::sscanf(lines.back().c_str(), "%*f runner stopped by a signal after %d frames", &frames),
+      1)
+      << lines.back();
+  EXPECT_GT(frames, 5);
+  EXPECT_LT(frames, 120);
+  EXPECT_TRUE(std::filesystem::exists(data.path() / "player" / "settings.db"));
+}
+
+}  // namespace
