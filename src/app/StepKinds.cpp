@@ -8,9 +8,12 @@
 #include "app/StepContext.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/events/SceneEvent.h"
 #include "platform/reflect/Registry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace app {
 namespace {
@@ -112,6 +115,67 @@ Action ParseSet(const zv::Json& body, const std::string& path, zv::ReadContext& 
   };
 }
 
+// The enabled CanvasGroup on `object` or above it that turns interaction off, walking up the way
+// CanvasGroup::AllowsInteraction does; nullptr when none does.
+const zv::CanvasGroup* LockingGroup(const zv::GameObject& object) {
+  for (const zv::Transform* t = object.transform(); t; t = t->parent()) {
+    bool cut = false;
+    for (const zv::CanvasGroup* g : t->gameObject()->GetComponents<zv::CanvasGroup>()) {
+      if (!g->enabled()) continue;
+      if (!g->interactable) return g;
+      cut = cut || g->ignoreParentGroups;
+    }
+    if (cut) return nullptr;
+  }
+  return nullptr;
+}
+
+// Why `button` would not take a press now; empty when it would.
+std::string WhyNotPressable(const zv::Button& button) {
+  const zv::GameObject& object = *button.gameObject();
+  if (!object.activeSelf()) return "it is inactive";
+  if (!object.activeInHierarchy()) {
+    for (const zv::Transform* t = object.transform()->parent(); t; t = t->parent()) {
+      if (!t->gameObject()->activeSelf()) {
+        return "it is inactive in the hierarchy: " + t->gameObject()->Path() + " is inactive";
+      }
+    }
+    return "it is inactive in the hierarchy";
+  }
+  if (!button.enabled()) return "its Button is disabled";
+  if (!button.interactable) return "its Button is not interactable";
+  if (const zv::CanvasGroup* g = LockingGroup(object)) {
+    return "the CanvasGroup on " + g->gameObject()->Path() + " does not allow interaction";
+  }
+  if (!button.IsInteractable()) return "its Button does not take presses now";
+  return {};
+}
+
+// "[Scene:]Path/To/Button": presses the Button on that object, as a player's tap would.
+Action ParseClick(const zv::Json& body, const std::string& path, zv::ReadContext& ctx) {
+  if (!body.is_string() || !ObjectLookup::IsWellFormed(body.get<std::string>())) {
+    ctx.Error(path, "expected a path to an object with a Button (a string), got " +
+                        zv::JsonExcerpt(body));
+    return {};
+  }
+  return [ref = body.get<std::string>()](StepContext& s) {
+    zv::GameObject* target = s.Find(ref);
+    if (!target) return;
+    auto* button = target->GetComponent<zv::Button>();
+    if (!button) {
+      s.Warn("click on \"" + ref + "\" not taken: it has no Button");
+      return;
+    }
+    const std::string why = WhyNotPressable(*button);
+    if (!why.empty()) {
+      s.Warn("click on \"" + ref + "\" not taken: " + why);
+      return;
+    }
+    // The press may destroy the button (its onClick closing the panel): nothing uses it after.
+    button->Press();
+  };
+}
+
 // true / false: the app gains or loses focus.
 Action ParseFocus(const zv::Json& body, const std::string& path, zv::ReadContext& ctx) {
   if (!body.is_boolean()) {
@@ -140,8 +204,8 @@ const std::vector<StepKinds::Kind>& StepKinds::All() {
       {"set", &ParseSet},
       {"focus", &ParseFocus},
       {"quit", &ParseQuit},
-      // Their modules (UI, input, ads) are still to come.
-      {"click", nullptr},
+      {"click", &ParseClick},
+      // Their modules (input, ads) are still to come.
       {"axes", nullptr},
       {"press", nullptr},
       {"pointer", nullptr},

@@ -1,11 +1,16 @@
 #include "app/RunnerScript.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "app/StepContext.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ProjectSettings.h"
 #include "platform/storage/SettingsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "support/Journal.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -51,7 +56,12 @@ const BadScript kBadScripts[] = {
     {"NoKind", R"([ { "at": 1 } ])", "step 0: expected one of call, print"},
     {"UnknownKind", R"([ { "at": 1, "jump": true } ])", "step 0: \"jump\" is not a step kind"},
     {"TwoKinds", R"([ { "focus": true, "quit": true } ])", "step 0: a step does one thing"},
-    {"ClickNotYet", R"([ { "click": "Canvas/Play" } ])", "step 0: \"click\" is not available yet"},
+    {"ClickNotAString", R"([ { "click": { "ref": "Canvas/Play" } } ])",
+     "step 0: /click: expected a path to an object with a Button"},
+    {"ClickEmpty", R"([ { "click": "" } ])",
+     "step 0: /click: expected a path to an object with a Button"},
+    {"ClickEmptyName", R"([ { "click": "Canvas//Play" } ])",
+     "step 0: /click: expected a path to an object with a Button"},
     {"AxesNotYet", R"([ {"quit": true}, { "axes": { "Vertical": 1 } } ])",
      "step 1: \"axes\" is not available yet"},
     {"PressNotYet", R"([ { "press": "Jump" } ])", "step 0: \"press\" is not available yet"},
@@ -128,7 +138,7 @@ TEST(RunnerScript, ReportsEveryBadStepNotJustTheFirst) {
   std::vector<std::string> errors;
   const auto script = app::RunnerScript::ParseText(R"([
       { "at": 0, "print": { "setting": "coin" } },
-      { "at": 1, "click": "Play" },
+      { "at": 1, "click": 7 },
       { "at": 2, "print": { "setting": "coin" } },
       { "at": 3, "quit": 1 } ])",
                                                    Project(), errors);
@@ -145,12 +155,13 @@ TEST(RunnerScript, ReadsStepsWithTheirTimesAndKinds) {
       { "at": 2.5, "set": { "ref": "Main:Door", "field": "position", "value": [1, 2, 3] } },
       { "at": 1, "call": { "ref": "Door", "call": "SetActive", "arg": false } },
       { "at": 3, "focus": false },
+      { "at": 4, "click": "Main:Canvas/Menu/Play" },
       { "at": 9, "quit": true } ])",
                                                    Project(), errors);
   ASSERT_TRUE(script.has_value()) << Joined(errors);
-  ASSERT_EQ(script->steps().size(), 5u);
   const std::vector<std::pair<double, std::string>> expected = {
-      {0, "print"}, {2.5, "set"}, {1, "call"}, {3, "focus"}, {9, "quit"}};
+      {0, "print"}, {2.5, "set"}, {1, "call"}, {3, "focus"}, {4, "click"}, {9, "quit"}};
+  ASSERT_EQ(script->steps().size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(script->steps()[i].index, static_cast<int>(i));
     EXPECT_DOUBLE_EQ(script->steps()[i].at, expected[i].first);
@@ -169,10 +180,11 @@ class RunnerScriptRun : public ::testing::Test {
     EXPECT_TRUE(script.has_value()) << Joined(errors);
     return script ? std::move(*script) : app::RunnerScript{};
   }
-  std::vector<std::string> Probes() const {
+  std::vector<std::string> Probes() const { return Texts(zv::LogLevel::Probe); }
+  std::vector<std::string> Texts(zv::LogLevel level) const {
     std::vector<std::string> out;
     for (const auto& e : log_.Entries()) {
-      if (e.level == zv::LogLevel::Probe) out.push_back(e.text);
+      if (e.level == level) out.push_back(e.text);
     }
     return out;
   }
@@ -216,6 +228,117 @@ TEST_F(RunnerScriptRun, QuitStopsTheStepsAfterItInTheSameFrame) {
   EXPECT_EQ(Probes().size(), 1u);
   ASSERT_EQ(script.Pending().size(), 1u);
   EXPECT_EQ(script.Pending()[0]->index, 2);
+}
+
+// The scene "Menu": Log (a recorder), HUD (CanvasGroup) / Panel / OK (a Button pinging Log).
+struct ClickCase {
+  const char* what;
+  const char* ref;
+  std::function<void(zvtest::TestWorld&)> setup;
+  const char* warning;  // nullptr: the press is taken
+};
+
+void PrintTo(const ClickCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+zv::CanvasGroup* Group(zvtest::TestWorld& tw, const std::string& path) {
+  zv::GameObject* o = tw.Find(path);
+  auto* g = o->GetComponent<zv::CanvasGroup>();
+  return g ? g : o->AddComponent<zv::CanvasGroup>();
+}
+
+class RunnerClick : public RunnerScriptRun, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(RunnerClick, PressesOnlyATakingButtonAndElseSaysWhy) {
+  const ClickCase& c = GetParam();
+  tw_.Load(R"([
+      { "name": "Log", "components": [ { "type": "TestRecorder" } ] },
+      { "name": "HUD", "components": [ { "type": "CanvasGroup" } ], "children": [
+        { "name": "Panel", "children": [
+          { "name": "OK", "components": [ { "type": "Button", "onClick": [
+            { "ref": "Log", "component": "TestRecorder", "call": "Ping" } ] } ] } ] } ] } ])"_json,
+           "Menu");
+  c.setup(tw_);
+  zvtest::Journal::Clear();
+  auto script = Parse(("[ { \"click\": \"" + std::string(c.ref) + "\" } ]").c_str());
+  script.RunDue(0, ctx_);
+  EXPECT_EQ(zvtest::Journal::Matching("Ping").size(), c.warning ? 0u : 1u);
+  if (c.warning) {
+    EXPECT_EQ(Texts(zv::LogLevel::Runner), std::vector<std::string>{c.warning});
+  } else {
+    EXPECT_TRUE(Texts(zv::LogLevel::Runner).empty()) << log_.Dump();
+  }
+  EXPECT_TRUE(ctx_.failures().empty());
+}
+
+const ClickCase kClickCases[] = {
+    {"Taken", "HUD/Panel/OK", [](zvtest::TestWorld&) {}, nullptr},
+    {"TakenInTheNamedScene", "Menu:HUD/Panel/OK", [](zvtest::TestWorld&) {}, nullptr},
+    {"NoObject", "HUD/Panel/Cancel", [](zvtest::TestWorld&) {},
+     "step 0: \"HUD/Panel/Cancel\" names no object"},
+    {"OtherSceneNamed", "Shop:HUD/Panel/OK", [](zvtest::TestWorld&) {},
+     "step 0: \"Shop:HUD/Panel/OK\" names no object"},
+    {"NoButton", "HUD/Panel", [](zvtest::TestWorld&) {},
+     "step 0: click on \"HUD/Panel\" not taken: it has no Button"},
+    {"Inactive", "HUD/Panel/OK",
+     [](zvtest::TestWorld& tw) { tw.Find("HUD/Panel/OK")->SetActive(false); },
+     "step 0: click on \"HUD/Panel/OK\" not taken: it is inactive"},
+    {"ParentInactive", "HUD/Panel/OK",
+     [](zvtest::TestWorld& tw) { tw.Find("HUD/Panel")->SetActive(false); },
+     "step 0: click on \"HUD/Panel/OK\" not taken: it is inactive in the hierarchy: HUD/Panel is "
+     "inactive"},
+    {"ButtonDisabled", "HUD/Panel/OK",
+     [](zvtest::TestWorld& tw) { tw.Get<zv::Button>("HUD/Panel/OK")->SetEnabled(false); },
+     "step 0: click on \"HUD/Panel/OK\" not taken: its Button is disabled"},
+    {"NotInteractable", "HUD/Panel/OK",
+     [](zvtest::TestWorld& tw) { tw.Get<zv::Button>("HUD/Panel/OK")->interactable = false; },
+     "step 0: click on \"HUD/Panel/OK\" not taken: its Button is not interactable"},
+    {"LockedByAGroupAbove", "HUD/Panel/OK",
+     [](zvtest::TestWorld& tw) { Group(tw, "HUD")->interactable = false; },
+     "step 0: click on \"HUD/Panel/OK\" not taken: the CanvasGroup on HUD does not allow "
+     "interaction"},
+    // The group that locks is the one named, not the first one above.
+    {"LockedByTheGroupOnItsOwnObject", "HUD/Panel/OK",
+     [](zvtest::TestWorld& tw) {
+       Group(tw, "HUD/Panel")->ignoreParentGroups = true;
+       Group(tw, "HUD/Panel/OK")->interactable = false;
+     },
+     "step 0: click on \"HUD/Panel/OK\" not taken: the CanvasGroup on HUD/Panel/OK does not allow "
+     "interaction"},
+    {"LockedGroupDisabled", "HUD/Panel/OK",
+     [](zvtest::TestWorld& tw) {
+       Group(tw, "HUD")->interactable = false;
+       Group(tw, "HUD")->SetEnabled(false);
+     },
+     nullptr},
+    {"LockedGroupCutOffByAnIgnoringOne", "HUD/Panel/OK",
+     [](zvtest::TestWorld& tw) {
+       Group(tw, "HUD")->interactable = false;
+       Group(tw, "HUD/Panel")->ignoreParentGroups = true;
+     },
+     nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Clicks, RunnerClick, ::testing::ValuesIn(kClickCases),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(RunnerScriptRun, AClickThatHidesItsOwnPanelLeavesTheNextOneUntaken) {
+  // The button's onClick deactivates its own panel: the second click of the frame finds it
+  // inactive, and the steps after it still run.
+  tw_.Load(R"([
+      { "name": "Panel", "children": [
+        { "name": "Close", "components": [ { "type": "Button", "onClick": [
+          { "ref": "Panel", "call": "SetActive", "arg": false } ] } ] } ] } ])"_json);
+  auto script = Parse(R"([
+      { "at": 1, "click": "Panel/Close" },
+      { "at": 1, "click": "Panel/Close" },
+      { "at": 1, "print": { "ref": "Panel", "field": "activeSelf" } } ])");
+  script.RunDue(1, ctx_);
+  EXPECT_EQ(Probes(), std::vector<std::string>{"Panel.activeSelf = false"});
+  EXPECT_EQ(Texts(zv::LogLevel::Runner),
+            std::vector<std::string>{"step 1: click on \"Panel/Close\" not taken: it is inactive "
+                                     "in the hierarchy: Panel is inactive"});
 }
 
 }  // namespace

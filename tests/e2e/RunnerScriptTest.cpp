@@ -170,6 +170,44 @@ TEST_F(RunnerScriptTest, ARefToNothingIsARunnerWarningAndTheRunGoesOn) {
   EXPECT_TRUE(HasLine(r, "0.300 probe Door.activeSelf = true")) << r.out;
 }
 
+TEST_F(RunnerScriptTest, ClicksPressButtonsThatTakeThemAndWarnAboutTheRest) {
+  // Play hides the Door; Locked and Back would show it again, but neither takes a press.
+  content_.Scene("Start", R"([
+      { "name": "Door" },
+      { "name": "Canvas", "children": [
+        { "name": "Menu", "children": [
+          { "name": "Play", "components": [ { "type": "Button", "onClick": [
+            { "ref": "Door", "call": "SetActive", "arg": false } ] } ] },
+          { "name": "Locked", "components": [ { "type": "Button", "interactable": false,
+            "onClick": [ { "ref": "Door", "call": "SetActive", "arg": true } ] } ] } ] },
+        { "name": "Settings", "active": false, "children": [
+          { "name": "Back", "components": [ { "type": "Button", "onClick": [
+            { "ref": "Door", "call": "SetActive", "arg": true } ] } ] } ] } ] } ])"_json);
+  auto r = Run({"--seconds", "2", "--script", Script(R"([
+      { "at": 0.25, "print": { "ref": "Door", "field": "activeSelf" } },
+      { "at": 0.5, "click": "Canvas/Menu/Play" },
+      { "at": 0.5, "print": { "ref": "Door", "field": "activeSelf" } },
+      { "at": 1, "click": "Canvas/Menu/Locked" },
+      { "at": 1, "click": "Start:Canvas/Settings/Back" },
+      { "at": 1, "click": "Canvas/Menu" },
+      { "at": 1.5, "print": { "ref": "Door", "field": "activeSelf" } } ])")});
+  ASSERT_EQ(r.exitCode, 0) << r.Describe();
+  EXPECT_EQ(Lines(r, "probe"), (std::vector<std::string>{
+                                   "0.250 probe Door.activeSelf = true",
+                                   "0.500 probe Door.activeSelf = false",
+                                   "1.500 probe Door.activeSelf = false",
+                               }));
+  EXPECT_EQ(Lines(r, "runner"),
+            (std::vector<std::string>{
+                "0.000 runner scene Start loaded (single)",
+                "1.000 runner step 3: click on \"Canvas/Menu/Locked\" not taken: its Button is "
+                "not interactable",
+                "1.000 runner step 4: click on \"Start:Canvas/Settings/Back\" not taken: it is "
+                "inactive in the hierarchy: Canvas/Settings is inactive",
+                "1.000 runner step 5: click on \"Canvas/Menu\" not taken: it has no Button",
+            }));
+}
+
 TEST_F(RunnerScriptTest, ABadScriptIsExitCode2NamingTheStepBeforeAnythingRuns) {
   const std::string script = Script(R"([
       { "at": 0, "print": { "ref": "Door", "field": "name" } },
@@ -180,9 +218,11 @@ TEST_F(RunnerScriptTest, ABadScriptIsExitCode2NamingTheStepBeforeAnythingRuns) {
       << r.err;
   EXPECT_EQ(r.out, "");  // not even the start scene was loaded
 
-  r = Run({"--script", Script(R"([ { "at": 1, "click": "Canvas/Play" } ])")});
+  r = Run({"--script", Script(R"([ { "at": 1, "click": "" } ])")});
   EXPECT_EQ(r.exitCode, 2) << r.Describe();
-  EXPECT_NE(r.err.find("step 0: \"click\" is not available yet"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("step 0: /click: expected a path to an object with a Button"),
+            std::string::npos)
+      << r.err;
 }
 
 TEST_F(RunnerScriptTest, BadContentIsExitCode2WithTheErrorOnStandardError) {

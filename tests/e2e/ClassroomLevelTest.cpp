@@ -1,0 +1,52 @@
+// Plays the shipped classroom level through the real executable: the environment adds the
+// controller, the first level's activity runs and completes, the complete panel pays and shows its
+// buttons after the ad caption, and Next loads the level again with the next level index.
+
+#include <gtest/gtest.h>
+
+#include "support/RunProcess.h"
+
+namespace {
+
+const std::string kScripts = std::string(ZV_SOURCE_DIR) + "/tests/e2e/scripts";
+
+TEST(ClassroomLevelTest, CompleteThenNextReloadsTheLevelWithTheNextIndex) {
+  const auto r =
+      zvtest::RunProcess::Zelvora({"run", "--script", kScripts + "/classroom_next.script.json"})
+          .TimeLimit(60)
+          .Run();
+  ASSERT_EQ(r.exitCode, 0) << r.Describe();
+  const std::vector<std::string> expected = {
+      "0.000 runner scene Classroom loaded (single)",
+      "0.050 runner scene Controller loaded (additive)",
+      "0.050 info GreetTheClass Activity Start",
+      "1.200 probe Activities/GreetTheClass.activeSelf = true",
+      "4.050 info GreetTheClass Activity Completed",
+      "4.500 probe setting coin = 500",
+      "4.500 probe HUD/CompletePanel.activeSelf = true",
+      "4.500 probe HUD/AdCaption.activeSelf = true",
+      "4.500 probe HUD/CompletePanel/Inner.activeSelf = false",
+      "6.050 error No Ads Found",
+      "6.050 info SimpleAd",
+      "6.500 probe HUD/CompletePanel/Inner.activeSelf = true",
+      "6.500 probe static level_selection_script.level = 1",
+      "6.600 probe HUD/Loading.activeSelf = true",
+      "6.650 runner scene Classroom loaded (single)",
+      "6.700 runner scene Controller loaded (additive)",
+      "6.700 info GradePapers Activity Start",
+      "7.500 probe Activities/GradePapers.activeSelf = true",
+      "7.500 probe HUD/CompletePanel.activeSelf = false",
+  };
+  const std::vector<std::string> lines = r.OutLines();
+  size_t at = 0;
+  for (const std::string& want : expected) {
+    while (at < lines.size() && lines[at] != want) ++at;
+    ASSERT_LT(at, lines.size()) << "missing or out of order: " << want << "\n" << r.out;
+  }
+  // The Next button cannot be pressed while the panel's buttons are still hidden.
+  EXPECT_NE(r.out.find("click on \"HUD/CompletePanel/Inner/Next\" not taken"), std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
+}
+
+}  // namespace
