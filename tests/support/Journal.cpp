@@ -10,9 +10,13 @@ std::vector<std::string>& Store() {
 
 }  // namespace
 
-void Journal::Add(std::string line) { Store().push_back(std::move(line)); }
+void Journal::Add(std::string line) {
+  Store().push_back(std::move(line));
+}
 
-const std::vector<std::string>& Journal::Lines() { return Store(); }
+const std::vector<std::string>& Journal::Lines() {
+  return Store();
+}
 
 std::vector<std::string> Journal::Take() {
   std::vector<std::string> out;
@@ -28,6 +32,8 @@ std::vector<std::string> Journal::Matching(std::string_view part) {
   return out;
 }
 
-void Journal::Clear() { Store().clear(); }
+void Journal::Clear() {
+  Store().clear();
+}
 
 }  // namespace zvtest

@@ -5,17 +5,25 @@
 
 namespace zvtest {
 
-std::string Recorder::who() const { return Label.empty() ? name() : name() + ":" + Label; }
+std::string Recorder::who() const {
+  return Label.empty() ? name() : name() + ":" + Label;
+}
 
 Recorder* AttachRecorder(zv::GameObject* object, const std::function<void(Recorder&)>& setup) {
   auto r = std::make_unique<Recorder>();
   if (setup) setup(*r);
-  return static_cast<Recorder*>(object->AddComponent(std::move(r)));
+  Recorder* raw = r.get();  // dangling if its Awake destroys it; callers check with a Ref
+  object->AddComponent(std::move(r));
+  return raw;
 }
 
-void Recorder::Note(const std::string& what) const { Journal::Add(who() + "." + what); }
+void Recorder::Note(const std::string& what) const {
+  Journal::Add(who() + "." + what);
+}
 
-void Recorder::Ping() { Note("Ping()"); }
+void Recorder::Ping() {
+  Note("Ping()");
+}
 void Recorder::SetCount(int v) {
   Count = v;
   Note("SetCount(" + std::to_string(v) + ")");

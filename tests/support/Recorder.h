@@ -2,7 +2,8 @@
 // Recorder ("TestRecorder" in scene data): a behaviour that writes every lifecycle callback it gets
 // to the Journal as "<who>.<Callback>", where <who> is its object's name, or "name:Label" when its
 // Label field is set (to tell two recorders on one object apart). Per-frame ticks are counted, and
-// journaled too when journalTicks (journalFixed for FixedUpdate) is set. Tests hook extra behaviour into any callback.
+// journaled too when journalTicks (journalFixed for FixedUpdate) is set. Tests hook extra behaviour
+// into any callback.
 //
 // Its fields cover the value kinds scene data can hold, and its operations the argument kinds a
 // scene event can pass; each operation journals "<who>.<Operation>(<arg>)".
@@ -40,8 +41,8 @@ class Recorder : public zv::Behaviour {
   int updates = 0;
   int lateUpdates = 0;
   int fixedUpdates = 0;
-  std::function<void(Recorder&)> onAwake, onEnable, onStart, onUpdate, onLateUpdate,
-      onFixedUpdate, onDisable, onDestroy;
+  std::function<void(Recorder&)> onAwake, onEnable, onStart, onUpdate, onLateUpdate, onFixedUpdate,
+      onDisable, onDestroy;
 
   // "Door" or "Door:Label".
   [[nodiscard]] std::string who() const;

@@ -7,7 +7,8 @@
 namespace zvtest {
 
 TempContent::TempContent() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zelvora-content-XXXXXX").string();
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "zelvora-content-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
   root_ = pattern;
   Project(DefaultProject());

@@ -22,7 +22,9 @@ void TestWorld::Frames(int n) {
   for (int i = 0; i < n; ++i) world_->Step(kDt);
 }
 
-void TestWorld::Seconds(double seconds) { Frames(static_cast<int>(std::llround(seconds / kDt))); }
+void TestWorld::Seconds(double seconds) {
+  Frames(static_cast<int>(std::llround(seconds / kDt)));
+}
 
 bool TestWorld::FramesUntil(const std::function<bool()>& done, int maxFrames) {
   for (int i = 0; i < maxFrames; ++i) {

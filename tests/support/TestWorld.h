@@ -4,9 +4,8 @@
 // scene loader over a temporary content folder made on first use.
 //
 //   TestWorld tw;
-//   zv::Scene* s = tw.Load(R"([{ "name": "Door", "components": [{ "type": "TestRecorder" }] }])"_json);
-//   tw.Frames(2);
-//   tw.Seconds(1.5);
+//   zv::Scene* s = tw.Load(R"([{ "name": "Door", "components": [{ "type": "TestRecorder" }]
+//   }])"_json); tw.Frames(2); tw.Seconds(1.5);
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,30 @@
 #include "platform/reflect/Registry.h"
 
+#include <cxxabi.h>
+
 #include "platform/engine/Assert.h"
 #include "platform/engine/Object.h"
 
 namespace zv {
+namespace {
+
+// The first of `type` and its base classes, nearest first, that `known` accepts. The base classes
+// come from the class type info of the Itanium C++ ABI, which GCC and Clang use.
+template <class Known>
+const TypeInfo* NearestKnown(const std::type_info& type, const Known& known) {
+  if (const TypeInfo* t = known(type)) return t;
+  if (const auto* single = dynamic_cast<const abi::__si_class_type_info*>(&type)) {
+    return NearestKnown(*single->__base_type, known);
+  }
+  if (const auto* multiple = dynamic_cast<const abi::__vmi_class_type_info*>(&type)) {
+    for (unsigned i = 0; i < multiple->__base_count; ++i) {
+      if (const TypeInfo* t = NearestKnown(*multiple->__base_info[i].__base_type, known)) return t;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 void OperationInfo::Invoke(Object& target, const Arg& arg) const {
   void* self = owner && owner->cast ? owner->cast(&target) : nullptr;
@@ -139,14 +160,12 @@ const TypeInfo* Registry::Find(std::type_index type) const {
 }
 
 const TypeInfo* Registry::TypeOf(const Object& o) const {
-  if (const TypeInfo* t = Find(typeid(o))) return t;
-  auto* mutableObject = const_cast<Object*>(&o);
-  for (const auto& t : types_) {
-    if (t->kind != TypeKind::Record && t->kind != TypeKind::DataAsset &&
-        t->IsInstance(mutableObject))
-      return t.get();
-  }
-  return nullptr;
+  // Walked up the class's own bases, so a registered base never hides a registered type nearer
+  // to the object, whatever order the two were registered in.
+  return NearestKnown(typeid(o), [this](const std::type_info& type) -> const TypeInfo* {
+    const TypeInfo* t = Find(std::type_index(type));
+    return t && t->kind != TypeKind::Record && t->kind != TypeKind::DataAsset ? t : nullptr;
+  });
 }
 
 const EnumInfo* Registry::FindEnum(std::type_index type) const {
@@ -160,7 +179,7 @@ const StaticInfo* Registry::FindStatic(std::string_view name) const {
 }
 
 const OperationInfo* Registry::FindOperation(const Object& target, std::string_view name) const {
-  if (const TypeInfo* t = Find(typeid(target))) {
+  if (const TypeInfo* t = TypeOf(target)) {
     if (const OperationInfo* op = t->FindOperation(name)) return op;
   }
   // Operations registered on a base type serve derived types too.
@@ -173,7 +192,7 @@ const OperationInfo* Registry::FindOperation(const Object& target, std::string_v
 }
 
 const FieldInfo* Registry::FindField(const Object& target, std::string_view name) const {
-  if (const TypeInfo* t = Find(typeid(target))) {
+  if (const TypeInfo* t = TypeOf(target)) {
     if (const FieldInfo* f = t->FindField(name)) return f;
   }
   auto* mutableTarget = const_cast<Object*>(&target);
