@@ -35,6 +35,7 @@ class AudioBackend {
     std::string source;                     // the source's object path, for logs and tools
   };
 
+  // Backends are owned by the AudioService.
   virtual ~AudioBackend() = default;
   // Starts voice `id` from `voice.time`.
   virtual void Start(uint64_t id, const Voice& voice) = 0;

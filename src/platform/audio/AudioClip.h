@@ -46,6 +46,7 @@ class AudioClip : public Asset {
                                                          int channels = 1);
 };
 
+// The name error messages use for clip fields.
 template <>
 struct TypeName<AudioClip> {
   static std::string Get() { return "AudioClip"; }

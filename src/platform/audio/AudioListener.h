@@ -11,12 +11,16 @@ class AudioListener : public Behaviour {
  public:
   // The volume over all sound [Limits: 0 <= value <= 1]; values outside are clamped.
   [[nodiscard]] static float volume();
+  // Sets the global volume.
   static void SetVolume(float value);
   // Whether all sound is held; playback positions stop until it is lifted.
   [[nodiscard]] static bool pause();
+  // Holds or releases all sound.
   static void SetPause(bool value);
 
+  // Tells the backend where it listens from as soon as it is enabled.
   void OnEnable() override;
+  // Tells the backend its pose again each frame.
   void LateUpdate() override;
 
  private:

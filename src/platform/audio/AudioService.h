@@ -14,6 +14,7 @@ class World;
 
 class AudioService {
  public:
+  // Audio through `backend` (a headless one when nullptr).
   explicit AudioService(std::unique_ptr<AudioBackend> backend);
   AudioService(const AudioService&) = delete;
   AudioService& operator=(const AudioService&) = delete;
@@ -27,9 +28,11 @@ class AudioService {
 
   // The volume over all sound [Limits: 0 <= value <= 1]; values outside are clamped.
   [[nodiscard]] float volume() const { return volume_; }
+  // Sets the global volume and tells the backend.
   void SetVolume(float value);
   // Whether all sound is held (positions stop advancing until it is lifted).
   [[nodiscard]] bool paused() const { return paused_; }
+  // Holds or releases all sound and tells the backend.
   void SetPaused(bool value);
 
   // Where the sound goes.

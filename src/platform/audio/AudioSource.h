@@ -26,9 +26,11 @@ class AudioSource : public Behaviour {
 
   // Own volume [Limits: 0 <= value <= 1], before the global volume; values outside are clamped.
   [[nodiscard]] float volume() const { return volume_; }
+  // Sets the own volume.
   void SetVolume(float value);
   // 0 plays flat (2D), 1 fully placed at the object (3D) [Limits: 0 <= value <= 1]; clamped.
   [[nodiscard]] float spatialBlend() const { return spatialBlend_; }
+  // Sets the 2D/3D blend.
   void SetSpatialBlend(float value);
   // Whether it is playing and not paused (the global pause does not count).
   [[nodiscard]] bool isPlaying() const { return playing_ && !paused_; }
@@ -48,8 +50,11 @@ class AudioSource : public Behaviour {
   // Carries on after Pause.
   void UnPause();
 
+  // Plays with playOnAwake.
   void OnEnable() override;
+  // Stops.
   void OnDisable() override;
+  // Advances the position by the frame's real delta, stopping or wrapping at the end.
   void Update() override;
 
  private:

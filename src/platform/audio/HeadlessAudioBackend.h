@@ -10,10 +10,15 @@ namespace zv {
 
 class HeadlessAudioBackend final : public AudioBackend {
  public:
+  // Records the voice.
   void Start(uint64_t id, const Voice& voice) override;
+  // Replaces a recorded voice's state; ignores voices not playing.
   void Update(uint64_t id, const Voice& voice) override;
+  // Forgets the voice.
   void Stop(uint64_t id) override;
+  // Records the global volume and pause.
   void SetMaster(float volume, bool paused) override;
+  // Records the listener's pose.
   void SetListener(const glm::vec3& position, const glm::quat& rotation) override;
 
   // The voices started and not yet stopped, by id.

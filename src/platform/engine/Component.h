@@ -13,6 +13,9 @@
 //   FixedUpdate()    each fixed step (0.02 s of game time), before the physics step.
 //   Update()         each frame while active-and-enabled.
 //   LateUpdate()     each frame after routines and animation.
+//   OnAnimatorMove() after the animation update, on the active-and-enabled components of an
+//                    animator's object that override it; the animator then leaves its root
+//                    motion to them instead of moving the object itself.
 //   OnDisable()      each time it stops being active-and-enabled (also before destruction).
 //   OnDestroy()      when the object or component is destroyed, if Awake had run.
 // Only components that override Update, FixedUpdate or LateUpdate are ticked for them.
@@ -64,14 +67,23 @@ class Component : public Object {
   virtual void OnApplicationFocus(bool hasFocus) {}
   virtual void OnTriggerEnter(Collider& other) {}
   virtual void OnTriggerExit(Collider& other) {}
-  virtual void OnAnimatorMove() {}
+  virtual void OnAnimatorMove() { noTick_ |= kTickAnimatorMove; }
+
+  // Runs OnAnimatorMove; false when this type does not override it (the base body ran, or ran
+  // before), so the animator applies the root motion itself.
+  bool HandOverAnimatorMove() {
+    if (noTick_ & kTickAnimatorMove) return false;
+    const Ref<Component> self(this);  // the callback may destroy its own object at once
+    OnAnimatorMove();
+    return !self || !(noTick_ & kTickAnimatorMove);
+  }
 
  private:
   friend class GameObject;
   friend class World;
   friend class TickList;
 
-  static constexpr unsigned kTickUpdate = 1, kTickFixed = 2, kTickLate = 4;
+  static constexpr unsigned kTickUpdate = 1, kTickFixed = 2, kTickLate = 4, kTickAnimatorMove = 8;
 
   GameObject* owner_ = nullptr;
   const TypeInfo* type_ = nullptr;

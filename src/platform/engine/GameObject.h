@@ -84,6 +84,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool destroyQueued_ = false;
   bool persistent_ = false;
+  size_t worldSlot_ = 0;  // index in the world's object list, for constant-time removal
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -48,19 +48,24 @@ World* World::TryCurrent() {
 // Frame
 
 void World::Step(double realDelta) {
+  // By index: a system's phase may add a system (a scene load enables the first animator, which
+  // adds the animation system), and a vector that grows moves its elements.
+  auto systems = [this](void (WorldSystem::*phase)(World&)) {
+    for (size_t i = 0; i < systems_.size(); ++i) (systems_[i].get()->*phase)(*this);
+  };
   AdvanceClocks(realDelta);
-  for (auto& s : systems_) s->ActivateScenes(*this);
+  systems(&WorldSystem::ActivateScenes);
   RunStarts();
   RunFixedSteps();
-  for (auto& s : systems_) s->SampleInput(*this);
+  systems(&WorldSystem::SampleInput);
   RunUpdates();
   RunRoutines();
-  for (auto& s : systems_) s->Animate(*this);
+  systems(&WorldSystem::Animate);
   RunLateUpdates();
-  for (auto& s : systems_) s->CameraBrain(*this);
-  for (auto& s : systems_) s->Render(*this);
+  systems(&WorldSystem::CameraBrain);
+  systems(&WorldSystem::Render);
   FlushDestroys();
-  for (auto& s : systems_) s->EndOfFrame(*this);
+  systems(&WorldSystem::EndOfFrame);
 }
 
 void World::AdvanceClocks(double realDelta) {
@@ -109,7 +114,7 @@ void World::RunFixedSteps() {
       c->FixedUpdate();
       if (self && (c->noTick_ & Component::kTickFixed)) fixedUpdates_.Remove(c);
     });
-    for (auto& s : systems_) s->FixedStep(*this, time_.fixedDelta);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(*this, time_.fixedDelta);
     time_.inFixedStep = false;
   }
 }
@@ -194,6 +199,7 @@ GameObject* World::CreateGameObject(std::string name, Scene* scene) {
   auto object = std::make_unique<GameObject>(*this, std::move(name));
   GameObject* raw = object.get();
   raw->scene_ = scene;
+  raw->worldSlot_ = objects_.size();
   scene->roots_.push_back(raw);
   objects_.push_back(std::move(object));
   return raw;
@@ -267,14 +273,15 @@ void World::DestroyObjectNow(GameObject* object) {
     if (c->awoken_) c->OnDestroy();
   }
   DetachFromParentOrScene(object);
-  auto pos = std::find_if(objects_.begin(), objects_.end(),
-                          [object](const auto& p) { return p.get() == object; });
-  if (pos != objects_.end()) {
-    std::unique_ptr<GameObject> owned = std::move(*pos);
-    *pos = std::move(objects_.back());
-    objects_.pop_back();
-    owned.reset();
+  const size_t slot = object->worldSlot_;
+  ZV_ASSERT(slot < objects_.size() && objects_[slot].get() == object);
+  std::unique_ptr<GameObject> owned = std::move(objects_[slot]);
+  if (slot + 1 != objects_.size()) {
+    objects_[slot] = std::move(objects_.back());
+    objects_[slot]->worldSlot_ = slot;
   }
+  objects_.pop_back();
+  owned.reset();
 }
 
 void World::DestroyComponentNow(Component* c) {

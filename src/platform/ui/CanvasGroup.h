@@ -18,6 +18,7 @@ class CanvasGroup : public Behaviour {
 
   // Opacity of the subtree [Limits: 0 <= value <= 1]; values outside are clamped.
   [[nodiscard]] float alpha() const { return alpha_; }
+  // Sets the opacity.
   void SetAlpha(float value);
 
   // Whether no enabled group on `object` or above it turns interaction off.

@@ -19,6 +19,7 @@ class Image : public Behaviour {
 
   // How much of the image shows [Limits: 0 <= value <= 1]; values outside are clamped.
   [[nodiscard]] float fillAmount() const { return fillAmount_; }
+  // Sets how much shows.
   void SetFillAmount(float value);
 
  private:

@@ -14,12 +14,14 @@ class ScrollRect : public Behaviour {
 
   // The vertical scroll position [Limits: 0 <= value <= 1]; values outside are clamped.
   [[nodiscard]] float verticalNormalizedPosition() const { return vertical_; }
+  // Scrolls to `value` and moves the content.
   void SetVerticalNormalizedPosition(float value);
   // Scrolls to the top (1).
   void ScrollToTop() { SetVerticalNormalizedPosition(1.0f); }
   // Scrolls to the bottom (0).
   void ScrollToBottom() { SetVerticalNormalizedPosition(0.0f); }
 
+  // Moves the content to the position read from content.
   void OnEnable() override;
 
  private:

@@ -20,15 +20,19 @@ class Slider : public Behaviour {
   void SetValueWithoutNotify(float v);
   // The lower bound; when above maxValue the two are taken the other way round.
   [[nodiscard]] float minValue() const { return min_; }
+  // Sets the lower bound and clamps the value again.
   void SetMinValue(float v);
   // The upper bound.
   [[nodiscard]] float maxValue() const { return max_; }
+  // Sets the upper bound and clamps the value again.
   void SetMaxValue(float v);
   // Whether the value snaps to whole numbers.
   [[nodiscard]] bool wholeNumbers() const { return whole_; }
+  // Turns snapping on or off, rounding the value at once.
   void SetWholeNumbers(bool v);
   // The value as a fraction of the way from minValue to maxValue (0 when the bounds are equal).
   [[nodiscard]] float normalizedValue() const;
+  // Sets the value at fraction `t` of the way, as SetValue does.
   void SetNormalizedValue(float t);
 
  private:

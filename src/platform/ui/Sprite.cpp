@@ -13,7 +13,7 @@ bool Codec<Sprite>::Read(Sprite& out, const Json& j, ReadContext& ctx, const std
   if (!a) return false;
   auto picture = std::dynamic_pointer_cast<const BinaryAsset>(a);
   if (!picture || a->kind != "png") {
-    ctx.Error(path, "expected " + Expected() + ", but \"" + a->path + "\" is a " + a->kind);
+    ctx.Error(path, "expected " + Expected() + ", but \"" + a->path + "\" is of kind " + a->kind);
     return false;
   }
   out.picture = std::move(picture);

@@ -23,8 +23,11 @@ struct Sprite {
 // Reads { "asset": "<name>.png" } or null; any other kind of asset is an error.
 template <>
 struct Codec<Sprite> {
+  // Loads the named picture; reports anything else at `path`.
   static bool Read(Sprite& out, const Json& j, ReadContext& ctx, const std::string& path);
+  // The picture's path in quotes, or none.
   static std::string Print(const Sprite& v) { return v.empty() ? "none" : QuoteString(v.path()); }
+  // What content must write.
   static std::string Expected() { return "a picture { \"asset\": \"<name>.png\" }"; }
 };
 

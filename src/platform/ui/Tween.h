@@ -68,7 +68,9 @@ class Tween : public Behaviour {
   // onComplete); returns how many completed.
   static int CompleteAll();
 
+  // Restarts with playOnEnable.
   void OnEnable() override;
+  // Advances by the frame's scaled (or real) delta and writes the value.
   void Update() override;
 
  private:
