@@ -11,6 +11,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/events/SceneEvent.h"
+#include "platform/input/Input.h"
 #include "platform/reflect/Registry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -176,6 +177,48 @@ Action ParseClick(const zv::Json& body, const std::string& path, zv::ReadContext
   };
 }
 
+// { "Horizontal": 0, "Vertical": 1 }: virtual axes, held until a later step changes them.
+Action ParseAxes(const zv::Json& body, const std::string& path, zv::ReadContext& ctx) {
+  if (!body.is_object() || body.empty()) {
+    ctx.Error(path, "expected { \"Axis\": value, ... } with values from -1 to 1, got " +
+                        zv::JsonExcerpt(body));
+    return {};
+  }
+  std::vector<std::pair<std::string, float>> axes;
+  bool ok = true;
+  for (const auto& [name, value] : body.items()) {
+    if (!value.is_number() || value.get<double>() < -1 || value.get<double>() > 1) {
+      ctx.Error(path + "/" + name, "expected a number from -1 to 1, got " + zv::JsonExcerpt(value));
+      ok = false;
+      continue;
+    }
+    axes.emplace_back(name, value.get<float>());
+  }
+  if (!ok) return {};
+  return [axes](StepContext&) {
+    for (const auto& [name, value] : axes) zv::Input::SetAxis(name, value);
+  };
+}
+
+// "Jump": a virtual button pressed in this frame.
+Action ParsePress(const zv::Json& body, const std::string& path, zv::ReadContext& ctx) {
+  if (!body.is_string() || body.get<std::string>().empty()) {
+    ctx.Error(path, "expected a button name (a string), got " + zv::JsonExcerpt(body));
+    return {};
+  }
+  return [name = body.get<std::string>()](StepContext&) { zv::Input::PressButton(name); };
+}
+
+// [x, y]: the pointer's position in screen pixels (top left is [0, 0]).
+Action ParsePointer(const zv::Json& body, const std::string& path, zv::ReadContext& ctx) {
+  if (!body.is_array() || body.size() != 2 || !body[0].is_number() || !body[1].is_number()) {
+    ctx.Error(path, "expected [x, y] in screen pixels, got " + zv::JsonExcerpt(body));
+    return {};
+  }
+  const glm::vec2 at(body[0].get<float>(), body[1].get<float>());
+  return [at](StepContext&) { zv::Input::SetPointerPosition(at); };
+}
+
 // true / false: the app gains or loses focus.
 Action ParseFocus(const zv::Json& body, const std::string& path, zv::ReadContext& ctx) {
   if (!body.is_boolean()) {
@@ -205,10 +248,10 @@ const std::vector<StepKinds::Kind>& StepKinds::All() {
       {"focus", &ParseFocus},
       {"quit", &ParseQuit},
       {"click", &ParseClick},
-      // Their modules (input, ads) are still to come.
-      {"axes", nullptr},
-      {"press", nullptr},
-      {"pointer", nullptr},
+      {"axes", &ParseAxes},
+      {"press", &ParsePress},
+      {"pointer", &ParsePointer},
+      // The ad network's module is still to come.
       {"ads", nullptr},
   };
   return kinds;

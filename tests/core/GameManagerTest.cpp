@@ -107,12 +107,13 @@ TEST(GameManagerTest, TickListRunsInSubscriptionOrderAndReenablingMovesToTheEnd)
             (std::vector<std::string>{"HUD.Tick", "Fader.Tick", "Dialogue.Tick"}));
   (void)Journal::Take();
   auto* hud = tw.Get<TestLevelManager>("HUD");
+  const size_t subscribers = tw.Get<GameManager>("GameManager")->m_TickUpdate.size();
   hud->SetEnabled(false);
   hud->SetEnabled(true);
   tw.Frames(1);
   EXPECT_EQ(Journal::Matching(".Tick"),
             (std::vector<std::string>{"Fader.Tick", "Dialogue.Tick", "HUD.Tick"}));
-  EXPECT_EQ(tw.Get<GameManager>("GameManager")->m_TickUpdate.size(), 3u);
+  EXPECT_EQ(tw.Get<GameManager>("GameManager")->m_TickUpdate.size(), subscribers);
 }
 
 TEST(GameManagerTest, DisabledSubscriberLeavesTheTickListAtOnce) {

@@ -1,5 +1,7 @@
 #include "platform/camera/Camera.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/World.h"
@@ -30,6 +32,22 @@ std::array<glm::vec4, 6> Camera::FrustumPlanes() const {
                                      row(3) - row(1), row(3) + row(2), row(3) - row(2)};
   for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
   return planes;
+}
+
+Ray Camera::ScreenPointToRay(glm::vec2 screenPixels) const {
+  const ProjectSettings& p = world().project();
+  const glm::vec2 size(p.screenWidth > 0 ? p.screenWidth : 1,
+                       p.screenHeight > 0 ? p.screenHeight : 1);
+  // Normalised device coordinates: -1..1 left to right and bottom to top.
+  const glm::vec2 ndc(2.0f * screenPixels.x / size.x - 1.0f, 1.0f - 2.0f * screenPixels.y / size.y);
+  const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+  // In the camera's own frame: x right, y up, z forward.
+  const glm::vec3 local(ndc.x * tanHalf * aspect(), ndc.y * tanHalf, 1.0f);
+  const glm::quat rot = transform()->rotation();
+  Ray ray;
+  ray.origin = transform()->position() + rot * (local * nearClip);
+  ray.direction = glm::normalize(rot * local);
+  return ray;
 }
 
 ZV_REGISTER_COMPONENT(Camera, "Camera", field("fieldOfView", &Camera::fieldOfView),

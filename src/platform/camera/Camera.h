@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/physics/Ray.h"
 
 namespace zv {
 
@@ -23,6 +24,9 @@ class Camera : public Behaviour {
   // The six frustum planes (left, right, bottom, top, near, far) as (normal, distance) with
   // normals pointing inwards: a point p is inside when dot(n, p) + d >= 0 for all six.
   [[nodiscard]] std::array<glm::vec4, 6> FrustumPlanes() const;
+  // The ray from the near plane through a screen point in pixels ((0, 0) top left, y down, the
+  // project's screen size), with a unit direction.
+  [[nodiscard]] Ray ScreenPointToRay(glm::vec2 screenPixels) const;
 };
 
 }  // namespace zv

@@ -135,6 +135,12 @@ class World {
 
   template <class T>
   static bool Collect(GameObject* o, std::vector<T*>* all, T** first);
+  // By index: a phase may add a system (made on first use), which joins from the next phase.
+  template <class Fn>
+  void ForEachSystem(Fn&& fn) {
+    const size_t n = systems_.size();
+    for (size_t i = 0; i < n; ++i) fn(*systems_[i]);
+  }
 
   TimeState time_;
   Random random_;

@@ -35,7 +35,7 @@ const FieldInfo* TypeInfo::FindField(std::string_view n) const {
   for (const auto& f : fields) {
     if (f.name == n) return &f;
   }
-  return nullptr;
+  return dynamicField ? dynamicField(n) : nullptr;
 }
 
 const OperationInfo* TypeInfo::FindOperation(std::string_view n) const {

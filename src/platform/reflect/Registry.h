@@ -64,6 +64,9 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
   std::vector<RoutineInfo> routines;
+  // Fields named only at run time (an animator's "params.<Name>"): the field for a name no
+  // registered field has, or nullptr. FindField asks it last.
+  std::function<const FieldInfo*(std::string_view n)> dynamicField;
 
   [[nodiscard]] const FieldInfo* FindField(std::string_view n) const;
   [[nodiscard]] const OperationInfo* FindOperation(std::string_view n) const;

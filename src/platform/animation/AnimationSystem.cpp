@@ -1,0 +1,43 @@
+#include "platform/animation/AnimationSystem.h"
+
+#include <algorithm>
+
+#include "platform/animation/Animator.h"
+#include "platform/engine/World.h"
+
+namespace zv {
+
+AnimationSystem& AnimationSystem::Of(World& world) {
+  if (auto* system = world.GetSystem<AnimationSystem>()) return *system;
+  return world.AddSystem<AnimationSystem>();
+}
+
+void AnimationSystem::Add(Animator* animator) {
+  const Ref<Animator> ref(animator);
+  if (std::find(animators_.begin(), animators_.end(), ref) == animators_.end()) {
+    animators_.push_back(ref);
+  }
+}
+
+void AnimationSystem::Remove(Animator* animator) {
+  const Ref<Animator> ref(animator);
+  std::erase_if(animators_, [&](const Ref<Animator>& a) { return a == ref || !a; });
+}
+
+void AnimationSystem::Animate(World& world) {
+  const double delta = world.time().delta;
+  // A copy: callbacks may enable or disable animators; those join or leave from the next frame.
+  std::vector<Ref<Animator>> updated;
+  for (const Ref<Animator>& ref : std::vector<Ref<Animator>>(animators_)) {
+    Animator* a = ref.Get();
+    if (!a || !a->isActiveAndEnabled()) continue;
+    a->Advance(delta * std::max(0.0f, a->speed));
+    updated.push_back(ref);
+  }
+  for (const Ref<Animator>& ref : updated) {
+    Animator* a = ref.Get();
+    if (a && a->isActiveAndEnabled()) a->HandOverRootMotion();
+  }
+}
+
+}  // namespace zv

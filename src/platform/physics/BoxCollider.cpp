@@ -1,0 +1,18 @@
+#include "platform/physics/BoxCollider.h"
+
+#include "platform/reflect/Registration.h"
+
+namespace zv {
+
+ColliderShape BoxCollider::Shape() const {
+  ColliderShape s;
+  s.kind = ColliderShape::Kind::Box;
+  s.size = size;
+  return s;
+}
+
+ZV_REGISTER_COMPONENT(BoxCollider, "BoxCollider", field("center", &BoxCollider::center),
+                      field("size", &BoxCollider::size),
+                      field("isTrigger", &BoxCollider::isTrigger));
+
+}  // namespace zv

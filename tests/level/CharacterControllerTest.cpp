@@ -1,0 +1,144 @@
+#include "level/CharacterController.h"
+
+#include <gtest/gtest.h>
+
+#include "level/CharacterFixture.h"
+#include "level/ControllerInputManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/engine/Log.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace game {
+namespace {
+
+class CharacterControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { test::WriteCharacterContent(tw); }
+  void Start(const nlohmann::json& heroFields = nlohmann::json::object(), bool wall = false) {
+    tw.Load(test::CharacterLevel(heroFields, wall));
+    tw.Frames(2);
+  }
+  CharacterController& Hero() { return *tw.Get<CharacterController>("Hero"); }
+  zv::Animator& Anim() { return *tw.Get<zv::Animator>("Hero"); }
+  glm::vec3 Velocity() { return tw.Get<zv::Rigidbody>("Hero")->velocity(); }
+  float Speed() {
+    const glm::vec3 v = Velocity();
+    return glm::length(glm::vec2(v.x, v.z));
+  }
+
+  zvtest::TestWorld tw;
+};
+
+// One world at a time: each case makes its own.
+TEST(CharacterControllerRunTest, StickForwardRunsOrWalksAtTheSettingsSpeeds) {
+  struct Case {
+    bool toggleRun;
+    float forward, speed, runTarget;
+  };
+  for (const Case& c : {Case{false, 1.0f, 5.0f, 100.0f}, Case{true, 0.5f, 1.0f, 3.0f}}) {
+    zvtest::TestWorld local;
+    test::WriteCharacterContent(local);
+    local.Load(test::CharacterLevel());
+    local.Frames(2);
+    if (c.toggleRun) zv::Input::PressButton("Run");
+    zv::Input::SetAxis("Vertical", 1);
+    local.Seconds(3);
+    auto& hero = *local.Get<CharacterController>("Hero");
+    auto& anim = *local.Get<zv::Animator>("Hero");
+    const glm::vec3 v = local.Get<zv::Rigidbody>("Hero")->velocity();
+    EXPECT_NEAR(hero.m_ForwardAmount, c.forward, 1e-3f) << c.toggleRun;
+    EXPECT_FLOAT_EQ(anim.GetFloat("Walk"), 1.0f) << c.toggleRun;
+    EXPECT_NEAR(anim.GetFloat("Run"), c.runTarget, 0.05f * c.runTarget) << c.toggleRun;
+    EXPECT_NEAR(glm::length(glm::vec2(v.x, v.z)), c.speed, 0.02f) << c.toggleRun;
+    EXPECT_TRUE(hero.m_IsGrounded);
+    EXPECT_GT(local.Find("Hero")->transform()->position().z, 1.0f) << "it moved forward";
+    zv::Input::SetAxis("Vertical", 0);
+  }
+}
+
+TEST_F(CharacterControllerTest, StickBehindTurnsOnTheSpotAtTheStationaryRateAndBacksUp) {
+  Start();
+  zv::Input::SetAxis("Vertical", -1);
+  tw.Frames(1);
+  EXPECT_NEAR(Hero().m_ForwardAmount, -1.0f, 1e-3f);
+  EXPECT_NEAR(std::abs(Hero().m_TurnAmount), 3.14159f, 1e-3f);
+  EXPECT_FLOAT_EQ(Anim().GetFloat("Walk"), 0.0f);
+  const glm::vec3 v = Velocity();
+  EXPECT_NEAR(Speed(), 2.0f, 0.01f) << "backs up at walking speed";
+  EXPECT_LT(glm::dot(v, tw.Find("Hero")->transform()->forward()), 0.0f);
+  // pi x 180 degrees per second: about 9.4 degrees in a 1/60 s frame.
+  const float yaw = tw.Find("Hero")->transform()->eulerAngles().y;
+  const float turned = std::min(yaw, 360.0f - yaw);
+  EXPECT_NEAR(turned, 565.5f / 60.0f, 0.2f);
+  tw.Seconds(1.5);
+  EXPECT_GT(Hero().m_ForwardAmount, 0.9f) << "the turn brings the input in front";
+  zv::Input::SetAxis("Vertical", 0);
+}
+
+TEST_F(CharacterControllerTest, AWallInsideTheForwardCastStopsForwardMotionButNotTurning) {
+  Start(nlohmann::json::object(), /*wall=*/true);
+  zv::Input::SetAxis("Vertical", 1);
+  zv::Input::SetAxis("Horizontal", 0.2f);
+  tw.Frames(3);
+  EXPECT_FALSE(Hero().CanMoveForward);
+  EXPECT_FLOAT_EQ(Hero().m_ForwardAmount, 0.0f);
+  EXPECT_FALSE(Anim().GetBool("CanMove"));
+  EXPECT_NE(tw.Find("Hero")->transform()->eulerAngles().y, 0.0f) << "it still turns";
+  EXPECT_LT(Speed(), 1e-3f);
+  zv::Input::SetAxis("Vertical", 0);
+  zv::Input::SetAxis("Horizontal", 0);
+}
+
+TEST_F(CharacterControllerTest, JumpTakesOffRisesWithTinyProbeReachAndRestoresItFalling) {
+  Start();
+  zv::Input::PressButton("Jump");
+  tw.Frames(1);
+  EXPECT_FALSE(Hero().m_IsGrounded);
+  EXPECT_NEAR(Velocity().y, 12.0f, 0.5f);
+  tw.Frames(2);
+  EXPECT_FALSE(Anim().GetBool("OnGround"));
+  EXPECT_FLOAT_EQ(Hero().m_GroundCheckDistance, 0.01f);
+  EXPECT_FLOAT_EQ(Hero().m_GroundCheckDistanceOffset, 0.01f);
+  ASSERT_TRUE(tw.FramesUntil([&] { return Velocity().y < 0; }, 120));
+  tw.Frames(1);
+  EXPECT_FLOAT_EQ(Hero().m_GroundCheckDistance, 0.2f);
+  EXPECT_FLOAT_EQ(Hero().m_GroundCheckDistanceOffset, 0.1f);
+  ASSERT_TRUE(tw.FramesUntil([&] { return Hero().m_IsGrounded; }, 240)) << "it lands again";
+  EXPECT_NEAR(tw.Find("Hero")->transform()->position().y, 0.0f, 0.15f);
+}
+
+TEST_F(CharacterControllerTest, InputSwitchedOffBringsTheCharacterToRestAndBackAtOnce) {
+  Start();
+  zv::Input::SetAxis("Vertical", 1);
+  tw.Seconds(1);
+  ASSERT_GT(Speed(), 1.0f);
+  tw.Get<ControllerInputManager>("Hero")->CanControl = false;
+  tw.Frames(2);
+  EXPECT_LT(Speed(), 1e-3f);
+  EXPECT_FLOAT_EQ(Anim().GetFloat("Walk"), 0.0f);
+  tw.Get<ControllerInputManager>("Hero")->CanControl = true;
+  tw.Frames(1);
+  EXPECT_GT(Speed(), 1.0f);
+  zv::Input::SetAxis("Vertical", 0);
+}
+
+TEST_F(CharacterControllerTest, WithoutAGrounderItLogsOnceAndNeverMoves) {
+  zv::LogCapture log;
+  nlohmann::json level = test::CharacterLevel();
+  level[2]["components"][3].erase("m_Grounder");
+  zv::ContentErrors errors;
+  // Content without the probe is refused by the check; built in code, the character stays put.
+  EXPECT_EQ(tw.Build(level, errors), nullptr);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].path, "/objects/2/components/3/m_Grounder");
+  zv::GameObject* o = tw->CreateGameObject("Bare");
+  auto* c = o->AddComponent<CharacterController>();
+  tw.Frames(1);
+  EXPECT_TRUE(log.Has(zv::LogLevel::Error, "There is No Grounder Assign To this Object"));
+  c->Move(glm::vec3(0, 0, 1), true);
+  EXPECT_FLOAT_EQ(c->m_ForwardAmount, 0.0f);
+}
+
+}  // namespace
+}  // namespace game
