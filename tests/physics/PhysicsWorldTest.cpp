@@ -125,6 +125,23 @@ TEST(PhysicsWorldTest, OverlapsWithoutARigidbodyOnEitherSideNeverCount) {
   EXPECT_THAT(postProbe->calls, IsEmpty());
 }
 
+TEST(PhysicsWorldTest, ASolidTurnedIntoATriggerAtRunTimeLetsBodiesThroughAndReportsThem) {
+  TestWorld tw;
+  TestTriggerProbe* wall = Zone(tw, true);
+  Ball ball = MakeBall(tw, {-3, 0, 0});
+  ball.body->SetVelocity({5, 0, 0});
+  Steps(tw, 30);
+  EXPECT_LT(ball.object->transform()->position().x, -1.4f) << "stopped by the solid wall";
+  EXPECT_THAT(wall->calls, IsEmpty());
+
+  wall->GetComponent<zv::BoxCollider>()->isTrigger = true;
+  ball.body->SetVelocity({5, 0, 0});
+  Steps(tw, 60);
+  EXPECT_GT(ball.object->transform()->position().x, 1.5f);
+  EXPECT_THAT(wall->calls, ElementsAre("Enter(Ball)", "Exit(Ball)"));
+  EXPECT_THAT(ball.probe->calls, ElementsAre("Enter(Zone)", "Exit(Zone)"));
+}
+
 TEST(PhysicsWorldTest, ChildCollidersReportToTheirObjectAndToTheRigidbodysObject) {
   TestWorld tw;
   TestTriggerProbe* zone = Zone(tw);

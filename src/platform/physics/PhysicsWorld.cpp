@@ -254,7 +254,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody& rb) {
   b.body->setAngularVelocity(Bt(rb.angularVelocity_));
 }
 
-void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
+void PhysicsWorld::RemoveRigidbody(Rigidbody& rb, bool replace) {
   BodyBinding* b = rb.binding_;
   if (!b) return;
   rb.velocity_ = Glm(b->body->getLinearVelocity());
@@ -269,7 +269,9 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
   std::unique_ptr<BodyBinding> owned = std::move(*pos);
   bodies_.erase(pos);
   // Its colliders become static, or join a rigidbody further up.
-  for (ColliderBinding* c : members) Place(*c);
+  if (replace) {
+    for (ColliderBinding* c : members) Place(*c);
+  }
 }
 
 void PhysicsWorld::AddCollider(Collider& collider) {
@@ -371,7 +373,8 @@ void PhysicsWorld::Unplace(ColliderBinding& c, bool rebuildBody) {
 }
 
 void PhysicsWorld::Rehome(ColliderBinding& c) {
-  if (NearestBody(*c.owner) == c.body && c.owner->isTrigger == c.isTrigger) return;
+  const bool placed = c.object || c.body;
+  if (placed && NearestBody(*c.owner) == c.body && c.owner->isTrigger == c.isTrigger) return;
   Unplace(c, true);
   Place(c);
 }
@@ -543,8 +546,10 @@ void PhysicsWorld::SyncTransforms() {
   for (size_t i = 0; i < colliders_.size(); ++i) {
     ColliderBinding& c = *colliders_[i];
     const Collider& owner = *c.owner;
-    if (owner.isTrigger != c.isTrigger || NearestBody(owner) != c.body || owner.Shape() != c.desc ||
-        owner.center != c.center || owner.transform()->lossyScale() != c.scale) {
+    const bool unplaced = !c.object && !c.body;
+    if (unplaced || owner.isTrigger != c.isTrigger || NearestBody(owner) != c.body ||
+        owner.Shape() != c.desc || owner.center != c.center ||
+        owner.transform()->lossyScale() != c.scale) {
       Unplace(c, true);
       Place(c);
     } else if (c.body && !c.object) {

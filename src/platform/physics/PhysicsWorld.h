@@ -83,7 +83,9 @@ class PhysicsWorld final : public WorldSystem {
 
   // --- Used by Rigidbody and Collider ---
   void AddRigidbody(Rigidbody& body);
-  void RemoveRigidbody(Rigidbody& body);
+  // `replace` puts its colliders back at once (else at the next SyncTransforms: a rigidbody going
+  // away without OnDisable, while its object may be half destroyed).
+  void RemoveRigidbody(Rigidbody& body, bool replace = true);
   void AddCollider(Collider& collider);
   // `quiet` skips the exit callbacks (a collider going away without OnDisable).
   void RemoveCollider(Collider& collider, bool quiet = false);

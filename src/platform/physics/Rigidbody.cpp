@@ -35,8 +35,9 @@ glm::vec3 FreeRotation(RigidbodyConstraints c) {
 }  // namespace
 
 Rigidbody::~Rigidbody() {
+  // Normally OnDisable has left the world already; this is the safety net.
   if (binding_) {
-    if (PhysicsWorld* p = world().GetSystem<PhysicsWorld>()) p->RemoveRigidbody(*this);
+    if (PhysicsWorld* p = world().GetSystem<PhysicsWorld>()) p->RemoveRigidbody(*this, false);
   }
 }
 
