@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <stdexcept>
+#include "core/InstanceLookup.h"
 
 #include "ads/AddsCalling.h"
 #include "core/SceneMethods.h"
@@ -19,14 +20,11 @@ namespace game {
 zv::Ref<GameManager> GameManager::instance_;
 
 zv::Ref<GameManager> GameManager::Instance() {
-  if (!instance_) {
-    if (zv::World* w = zv::World::TryCurrent()) instance_ = w->FindObjectOfType<GameManager>();
-  }
-  return instance_;
+  return StoredOrFound(instance_);
 }
 
 void GameManager::Awake() {
-  if (!instance_) instance_ = this;
+  StoreIfNone(instance_, this);
 }
 
 void GameManager::Start() {

@@ -1,5 +1,6 @@
 #include "level/ActivityManager.h"
 
+#include "core/InstanceLookup.h"
 #include "level/Activity.h"
 #include "level/level_selection_script.h"
 #include "platform/engine/Log.h"
@@ -12,7 +13,7 @@ bool ActivityManager::check = false;
 zv::Ref<ActivityManager> ActivityManager::instance_;
 
 void ActivityManager::Awake() {
-  if (!instance_) instance_ = this;
+  StoreIfNone(instance_, this);
 }
 
 void ActivityManager::Init() {

@@ -1,5 +1,6 @@
 #include "level/CameraManager.h"
 
+#include "core/InstanceLookup.h"
 #include "platform/camera/Camera.h"
 #include "platform/engine/World.h"
 #include "platform/reflect/Registration.h"
@@ -9,14 +10,11 @@ namespace game {
 zv::Ref<CameraManager> CameraManager::instance_;
 
 zv::Ref<CameraManager> CameraManager::Instance() {
-  if (!instance_) {
-    if (zv::World* w = zv::World::TryCurrent()) instance_ = w->FindObjectOfType<CameraManager>();
-  }
-  return instance_;
+  return StoredOrFound(instance_);
 }
 
 void CameraManager::Awake() {
-  if (!instance_) instance_ = this;
+  StoreIfNone(instance_, this);
 }
 
 ZV_REGISTER_COMPONENT(CameraManager, "CameraManager",

@@ -1,6 +1,7 @@
 #include "level/EnvironmentSceneLoadManager.h"
 
 #include "core/GameManager.h"
+#include "core/InstanceLookup.h"
 #include "level/ActivityManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -13,16 +14,11 @@ namespace game {
 zv::Ref<EnvironmentSceneLoadManager> EnvironmentSceneLoadManager::instance_;
 
 zv::Ref<EnvironmentSceneLoadManager> EnvironmentSceneLoadManager::Instance() {
-  if (!instance_) {
-    if (zv::World* w = zv::World::TryCurrent()) {
-      instance_ = w->FindObjectOfType<EnvironmentSceneLoadManager>();
-    }
-  }
-  return instance_;
+  return StoredOrFound(instance_);
 }
 
 void EnvironmentSceneLoadManager::Awake() {
-  if (!instance_) instance_ = this;
+  StoreIfNone(instance_, this);
   Init();
 }
 

@@ -1,6 +1,7 @@
 #include "level/Fading.h"
 
 #include "core/GameManager.h"
+#include "core/InstanceLookup.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Mathf.h"
 #include "platform/engine/Time.h"
@@ -13,14 +14,11 @@ namespace game {
 zv::Ref<Fading> Fading::instance_;
 
 zv::Ref<Fading> Fading::Instance() {
-  if (!instance_) {
-    if (zv::World* w = zv::World::TryCurrent()) instance_ = w->FindObjectOfType<Fading>();
-  }
-  return instance_;
+  return StoredOrFound(instance_);
 }
 
 void Fading::Awake() {
-  if (!instance_) instance_ = this;
+  StoreIfNone(instance_, this);
   if (InitFromGameManager) {
     GameManager::JoinInitialisePass(MulticastCallback::Make<&Fading::Init>(this), "Fading");
   }

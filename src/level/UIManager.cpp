@@ -1,6 +1,7 @@
 #include "level/UIManager.h"
 
 #include <cmath>
+#include "core/InstanceLookup.h"
 
 #include "ads/AddsCalling.h"
 #include "core/GameManager.h"
@@ -39,14 +40,11 @@ void Show(const zv::Ref<zv::Text>& t, bool active) {
 zv::Ref<UIManager> UIManager::instance_;
 
 zv::Ref<UIManager> UIManager::Instance() {
-  if (!instance_) {
-    if (zv::World* w = zv::World::TryCurrent()) instance_ = w->FindObjectOfType<UIManager>();
-  }
-  return instance_;
+  return StoredOrFound(instance_);
 }
 
 void UIManager::Awake() {
-  if (!instance_) instance_ = this;
+  StoreIfNone(instance_, this);
   if (InitFromGameManager) {
     GameManager::JoinInitialisePass(MulticastCallback::Make<&UIManager::Init>(this), "UIManager");
   }
