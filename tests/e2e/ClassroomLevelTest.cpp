@@ -49,4 +49,28 @@ TEST(ClassroomLevelTest, CompleteThenNextReloadsTheLevelWithTheNextIndex) {
   EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
 }
 
+TEST(ClassroomLevelTest, AFailedLevelIsTriedAgainAtTheSameIndex) {
+  const auto r =
+      zvtest::RunProcess::Zelvora({"run", "--script", kScripts + "/classroom_fail.script.json"})
+          .TimeLimit(60)
+          .Run();
+  ASSERT_EQ(r.exitCode, 0) << r.Describe();
+  const std::vector<std::string> expected = {
+      "0.050 info ParentMeeting Activity Start",
+      "4.050 info  On Failed",
+      "4.050 info ParentMeeting Activity Failed",
+      "4.500 probe HUD/FailedPanel.activeSelf = true",
+      "6.050 error Ads not working in Game Manager",
+      "6.550 runner scene Classroom loaded (single)",
+      "6.600 info ParentMeeting Activity Start",
+      "6.600 probe static level_selection_script.level = 3",
+  };
+  const std::vector<std::string> lines = r.OutLines();
+  size_t at = 0;
+  for (const std::string& want : expected) {
+    while (at < lines.size() && lines[at] != want) ++at;
+    ASSERT_LT(at, lines.size()) << "missing or out of order: " << want << "\n" << r.out;
+  }
+}
+
 }  // namespace
