@@ -197,8 +197,7 @@ std::filesystem::path CommandLine::DefaultContent() {
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    const std::filesystem::path beside =
-        (exe.parent_path() / ".." / ".." / "content").lexically_normal();
+    std::filesystem::path beside = (exe.parent_path() / ".." / ".." / "content").lexically_normal();
     if (std::filesystem::is_directory(beside, ec)) return beside;
   }
   return "content";

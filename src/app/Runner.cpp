@@ -125,8 +125,10 @@ int Runner::Run() {
       break;
     }
     if (options_.paced) {
-      const auto due = paceStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                       std::chrono::duration<double>(pacedFrame * options_.dt));
+      const auto due =
+          paceStart +
+          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+              std::chrono::duration<double>(static_cast<double>(pacedFrame) * options_.dt));
       const auto lag = std::chrono::steady_clock::now() - due;
       if (lag > std::chrono::duration<double>(kMaxLagSeconds)) {
         paceStart = std::chrono::steady_clock::now();

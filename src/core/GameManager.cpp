@@ -83,7 +83,7 @@ void GameManager::RewardedAds() {
   }
 }
 
-void GameManager::GoogleAnalytic(std::string str) {
+void GameManager::GoogleAnalytic(const std::string& str) {
   try {
     zv::Ref<AnalyticsManager> analytics = AnalyticsManager::Instance();
     if (!analytics) throw std::runtime_error("no analytics");

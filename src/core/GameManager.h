@@ -40,7 +40,7 @@ class GameManager : public zv::Behaviour {
   // Asks the ad façade for a rewarded ad; a failure is logged and goes no further.
   void RewardedAds();
   // Reports a screen to analytics; on failure the text is written to the log instead.
-  void GoogleAnalytic(std::string str);
+  void GoogleAnalytic(const std::string& str);
 
   // For the managers that join the initialise pass: adds `init` to GameManager.Instance's list.
   static void JoinInitialisePass(const MulticastCallback::Entry& init, const std::string& who);

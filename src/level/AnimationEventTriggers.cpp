@@ -4,7 +4,7 @@
 
 namespace game {
 
-void AnimationEventTriggers::EventTrigger(std::string str) {
+void AnimationEventTriggers::EventTrigger(const std::string& str) {
   for (const AnimationEvents& entry : AnimationCallBacks) {
     if (entry.EventCallBack == str) {
       entry.OnEventCallBack.Invoke();

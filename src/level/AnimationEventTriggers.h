@@ -14,7 +14,7 @@ class AnimationEventTriggers : public zv::Behaviour {
   std::vector<AnimationEvents> AnimationCallBacks;
 
   // Runs the first entry named `str`; a name no entry has does nothing.
-  void EventTrigger(std::string str);
+  void EventTrigger(const std::string& str);
 };
 
 }  // namespace game

@@ -36,7 +36,7 @@ void HumanoidBehavior::StopAction() {
   anim_->CrossFadeInFixedTime("None", 0.1f);
 }
 
-void HumanoidBehavior::ActionEvents(std::string str) {
+void HumanoidBehavior::ActionEvents(const std::string& str) {
   if (AnimationTriggers) AnimationTriggers->EventTrigger(str);
 }
 

@@ -32,7 +32,7 @@ class HumanoidBehavior : public zv::Behaviour {
   // Leaves the action for the "None" state.
   void StopAction();
   // Forwards an animation event to the current action's table.
-  void ActionEvents(std::string str);
+  void ActionEvents(const std::string& str);
   // Turns about the vertical axis towards `t` by `timer` x the frame time.
   void LookAt(zv::Transform* t, float timer);
   [[nodiscard]] zv::Animator* animator() const { return anim_.Get(); }

@@ -15,7 +15,7 @@ class StepsManager;
 class StepTrigger : public zv::Behaviour {
  public:
   SoundType m_SoundType = SoundType::TwoDimensionSound;
-  zv::Ref<StepsManager> _StepsManager;
+  zv::Ref<StepsManager> _StepsManager;  // NOLINT(bugprone-reserved-identifier): content names it
   zv::Ref<zv::AudioSource> StepAudio;
   float Wait = 0.2f;      // the minimum interval this foot asks for
   bool hastrack = false;  // inside a volume already
