@@ -133,8 +133,12 @@ int Run(const CommonOptions& common, const RunArgs& args) {
   return Runner(std::move(options), std::cerr).Run();
 }
 
-int Play(const CommonOptions& common) {
-  zv::log::Runner("the desktop window is not available yet: running headless");
+struct PlayArgs {
+  std::optional<double> seconds;
+  std::string screenshot;
+};
+
+int Play(const CommonOptions& common, const PlayArgs& args) {
   RunOptions options;
   options.content = ContentOf(common);
   try {
@@ -145,7 +149,20 @@ int Play(const CommonOptions& common) {
     std::cerr << e.what() << "\n";
     return kExitFailure;
   }
+  if (!args.screenshot.empty()) {
+    const std::filesystem::path file(args.screenshot);
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+      std::cerr << "--screenshot: expected a file in an existing folder, \"" << folder.string()
+                << "\" is not one\n";
+      return kExitBadInput;
+    }
+    options.screenshot = file;
+  }
+  options.seconds = args.seconds;
   options.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  options.desktop = true;
   options.paced = true;
   return Runner(std::move(options), std::cerr).Run();
 }
@@ -239,8 +256,13 @@ int CommandLine::Main(int argc, char** argv) {
   CLI::App* check = cli.add_subcommand("check", "validate every scene, prefab and asset");
   AddCommon(check, common);
 
-  CLI::App* play = cli.add_subcommand("play", "play the game");
+  PlayArgs playArgs;
+  CLI::App* play = cli.add_subcommand("play", "play the game in the desktop window");
   AddCommon(play, common);
+  play->add_option("--seconds", playArgs.seconds, "real seconds to play (default: until quit)")
+      ->check(CLI::NonNegativeNumber);
+  play->add_option("--screenshot", playArgs.screenshot,
+                   "FILE.png: write the last frame there when play ends");
 
   try {
     cli.parse(argc, argv);
@@ -252,7 +274,7 @@ int CommandLine::Main(int argc, char** argv) {
   StopSignal::Install();
   if (run->parsed()) return Run(common, runArgs);
   if (check->parsed()) return Check(common);
-  if (play->parsed()) return Play(common);
+  if (play->parsed()) return Play(common, playArgs);
   return kExitBadInput;
 }
 

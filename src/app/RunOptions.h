@@ -1,6 +1,6 @@
 #pragma once
-// How the headless runner is started: the values of `zelvora run` (and of `zelvora play`, which
-// runs the same loop paced to real time).
+// How the runner is started: the values of `zelvora run` (headless) and of `zelvora play` (the
+// same loop in the desktop window, or headless paced to real time where there is no display).
 
 #include <cstdint>
 #include <filesystem>
@@ -22,7 +22,9 @@ struct RunOptions {
   std::vector<std::pair<std::string, int>> settings;  // written before the first frame
   std::optional<std::pair<int, int>> screen;          // overrides project.json's screen size
   uint64_t seed = 1;
-  bool paced = false;  // sleep between frames to keep to real time (the player)
+  bool paced = false;    // sleep between frames to keep to real time (the player)
+  bool desktop = false;  // open the desktop window; without a display, run headless and paced
+  std::optional<std::filesystem::path> screenshot;  // desktop: a PNG of the frame at the end
 };
 
 }  // namespace app

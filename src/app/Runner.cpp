@@ -10,6 +10,7 @@
 #include "app/RunnerScript.h"
 #include "app/StepContext.h"
 #include "app/StopSignal.h"
+#include "platform/desktop/DesktopPlayer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
@@ -96,6 +97,23 @@ int Runner::Run() {
   world.SetService<zv::SettingsStore>(std::move(store));
   world.random().Seed(options_.seed);
 
+  // The desktop window opens before the first scene loads, so sound goes to its device from the
+  // start. Without a display the run goes on headless, paced to real time.
+  zv::DesktopPlayer* player = nullptr;
+  if (options_.desktop) {
+    auto& desktop = world.AddSystem<zv::DesktopPlayer>();
+    std::string why;
+    if (desktop.Create(world, {}, why)) {
+      player = &desktop;
+    } else {
+      zv::log::Runner(why + ": running headless");
+    }
+  }
+  if (options_.screenshot && !player) {
+    err_ << options_.screenshot->string() << ": a screenshot needs the desktop window\n";
+    return kExitFailure;
+  }
+
   LogSceneLoads(scenes);
   const std::string start = options_.scene.value_or(world.project().scenes.front());
   if (!scenes.LoadSceneNow(start) || !scenes.errors().empty()) {
@@ -124,7 +142,12 @@ int Runner::Run() {
       interrupted = true;
       break;
     }
-    if (options_.paced) {
+    double dt = options_.dt;
+    if (player) {
+      // The window keeps the pace (vsync, else its limiter) and hands over the real delta.
+      dt = player->BeginFrame(world);
+      if (player->quitRequested()) break;
+    } else if (options_.paced) {
       const auto due =
           paceStart +
           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -138,7 +161,8 @@ int Runner::Run() {
       }
       ++pacedFrame;
     }
-    world.Step(options_.dt);
+    world.Step(dt);
+    if (player) player->EndFrame();
     ++frame;
     if (!scenes.errors().empty()) {
       PrintErrors(scenes.errors(), err_);
@@ -146,6 +170,16 @@ int Runner::Run() {
     }
     if (world.quitRequested()) break;
   }
+
+  if (player && options_.screenshot) {
+    std::string why;
+    if (!player->SaveScreenshot(world, *options_.screenshot, why)) {
+      err_ << why << "\n";
+      return kExitFailure;
+    }
+    zv::log::Runner("screenshot written to " + options_.screenshot->string());
+  }
+  if (player) player->Destroy();
 
   if (script && !interrupted) {
     for (const ScriptStep* s : script->Pending()) {

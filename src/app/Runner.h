@@ -1,7 +1,9 @@
 #pragma once
-// The headless runner: loads the project and the start scene into a fresh world, then runs
-// frames of a fixed real delta, running script steps as their time comes, until the run's
-// seconds or frames are up, a quit step, the game quits, or SIGINT/SIGTERM.
+// The runner: loads the project and the start scene into a fresh world, then runs frames of a
+// fixed real delta, running script steps as their time comes, until the run's seconds or frames
+// are up, a quit step, the game quits, or SIGINT/SIGTERM. With `desktop` set (zelvora play) the
+// frames run in the desktop window at real time instead, until the player quits too; without a
+// display they stay headless, paced to real time.
 
 #include <iosfwd>
 

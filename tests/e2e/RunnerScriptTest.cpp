@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include "app/TempFolder.h"
 #include "support/RunProcess.h"
@@ -265,7 +267,30 @@ TEST_F(RunnerScriptTest, BadCommandLinesAreExitCode2) {
   }
 }
 
+// Unsets environment variables while it lives (the child process inherits the environment).
+class ScopedUnsetEnv {
+ public:
+  explicit ScopedUnsetEnv(std::vector<std::string> names) {
+    for (std::string& name : names) {
+      const char* value = std::getenv(name.c_str());
+      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+      unsetenv(name.c_str());
+    }
+  }
+  ~ScopedUnsetEnv() {
+    for (const auto& [name, value] : saved_) {
+      if (value) setenv(name.c_str(), value->c_str(), 1);
+    }
+  }
+  ScopedUnsetEnv(const ScopedUnsetEnv&) = delete;
+  ScopedUnsetEnv& operator=(const ScopedUnsetEnv&) = delete;
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
 TEST(PlayCommand, RunsHeadlessInRealTimeUntilStopped) {
+  const ScopedUnsetEnv noDisplay({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
   zvtest::TempContent content;
   content.Scene("Main", R"([ { "name": "Door" } ])"_json);
   app::TempFolder data("zelvora-play-");
@@ -277,7 +302,9 @@ TEST(PlayCommand, RunsHeadlessInRealTimeUntilStopped) {
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
   const auto lines = r.OutLines();
   ASSERT_GE(lines.size(), 3u) << r.out;
-  EXPECT_EQ(lines[0], "0.000 runner the desktop window is not available yet: running headless");
+  EXPECT_EQ(lines[0],
+            "0.000 runner no display (neither DISPLAY nor WAYLAND_DISPLAY is set): running "
+            "headless");
   EXPECT_EQ(lines[1], "0.000 runner scene Main loaded (single)");
   // Paced at 60 frames a second: half a second is some 30 frames, not thousands.
   int frames = -1;

@@ -1,0 +1,407 @@
+#include "platform/desktop/DesktopPlayer.h"
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/AudioService.h"
+#include "platform/audio/HeadlessAudioBackend.h"
+#include "platform/desktop/Letterbox.h"
+#include "platform/desktop/SdlAudioBackend.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/input/Input.h"
+#include "platform/reflect/Value.h"
+#include "platform/ui/UiLayout.h"
+
+namespace zv {
+namespace {
+
+// [SECTION] Helpers
+
+// Frames whose presenting is timed to learn whether vsync holds them.
+constexpr int kVsyncProbeFrames = 30;
+// Presenting that waits less than this share of a frame on average is not held by vsync.
+constexpr double kVsyncHoldShare = 0.25;
+// How quickly the debug window's frame time follows the frames (share of the newest frame).
+constexpr double kSmoothing = 0.05;
+// The smallest window, in screen points.
+constexpr int kMinWindowWidth = 320;
+constexpr int kMinWindowHeight = 180;
+
+double ElapsedSeconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
+
+glm::ivec2 ReferenceSize(World& world) {
+  const ProjectSettings& p = world.project();
+  return {std::max(1, p.screenWidth), std::max(1, p.screenHeight)};
+}
+
+int CountObjects(const GameObject& o) {
+  int n = 1;
+  for (const Transform* child : o.transform()->children()) n += CountObjects(*child->gameObject());
+  return n;
+}
+
+}  // namespace
+
+// [SECTION] Lifetime
+
+DesktopPlayer::~DesktopPlayer() {
+  Destroy();
+}
+
+bool DesktopPlayer::Create(World& world, const Options& options, std::string& why) {
+  if (created()) return true;
+  options_ = options;
+  options_.targetFrameRate = std::max(1, options_.targetFrameRate);
+  // The executable's own SIGINT/SIGTERM handling stays in charge.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetMainReady();
+  // Without a display to name, SDL's probing only prints noise before it fails.
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (!asked && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+    why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return false;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    why = std::string("no display (") + SDL_GetError() + ")";
+    return false;
+  }
+  // SDL falls back to drivers that show nothing; they count as no display unless asked for.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && !asked &&
+      (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+    why = std::string("no display (only SDL's \"") + driver + "\" video driver is available)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+  // The project's screen size, shrunk (keeping its shape) when the display is smaller.
+  const glm::ivec2 reference = ReferenceSize(world);
+  glm::ivec2 size = reference;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    const double fit = std::min({1.0, static_cast<double>(usable.w) / reference.x,
+                                 static_cast<double>(usable.h) / reference.y});
+    size = glm::max(glm::ivec2(glm::dvec2(reference) * fit), glm::ivec2(1));
+  }
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             size.x, size.y,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    why = std::string("cannot open a window: ") + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+  glContext_ = SDL_GL_CreateContext(window_);
+  if (!glContext_) {
+    why = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    Destroy();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, glContext_);
+  vsync_ = options_.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  limiter_ = true;
+
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  imgui_ = true;
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;    // nothing written beside the executable
+  io.Fonts->AddFontDefault();  // the debug window's
+  painter_.LoadFont(*io.Fonts);
+  ImGui::StyleColorsDark();
+  ImGui_ImplSDL2_InitForOpenGL(window_, glContext_);
+  ImGui_ImplOpenGL3_Init("#version 330 core");
+
+  if (!renderer_.Create(why)) {
+    Destroy();
+    return false;
+  }
+
+  std::string audioWhy;
+  if (std::unique_ptr<SdlAudioBackend> audio = SdlAudioBackend::Open(audioWhy)) {
+    audioDevice_ = std::to_string(audio->sampleRate()) + " Hz, " +
+                   std::to_string(audio->channels()) + " channel" +
+                   (audio->channels() == 1 ? "" : "s");
+    AudioService::Install(world, std::move(audio));
+  } else {
+    audioDevice_ = "none (silent)";
+    log::Info("no audio device (" + audioWhy + "): sound is silent");
+    AudioService::Install(world, std::make_unique<HeadlessAudioBackend>());
+  }
+  SDL_ShowWindow(window_);
+  quit_ = false;
+  firstFrame_ = true;
+  return true;
+}
+
+void DesktopPlayer::Destroy() {
+  if (glContext_) {
+    SDL_GL_MakeCurrent(window_, glContext_);
+    renderer_.Destroy();
+  }
+  if (imgui_) {
+    if (uiFrameOpen_) ImGui::EndFrame();
+    uiFrameOpen_ = false;
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    imgui_ = false;
+  }
+  if (glContext_) SDL_GL_DeleteContext(glContext_);
+  glContext_ = nullptr;
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+}
+
+// [SECTION] Frame
+
+double DesktopPlayer::BeginFrame(World& world) {
+  const Clock::time_point now = Clock::now();
+  const double period = 1.0 / options_.targetFrameRate;
+  lastDelta_ = firstFrame_ ? period : std::clamp(ElapsedSeconds(now - frameStart_), 0.0, kMaxDelta);
+  smoothedDelta_ =
+      firstFrame_ ? lastDelta_ : smoothedDelta_ + kSmoothing * (lastDelta_ - smoothedDelta_);
+  firstFrame_ = false;
+  frameStart_ = now;
+  if (!created()) return lastDelta_;
+  HandleEvents(world);
+  UpdateAxes();
+  StartUiFrame();
+  return lastDelta_;
+}
+
+void DesktopPlayer::HandleEvents(World& world) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    const ImGuiIO& io = ImGui::GetIO();
+    switch (e.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) quit_ = true;
+        if (e.key.keysym.scancode == SDL_SCANCODE_F1) debugWindow_ = !debugWindow_;
+        if (e.key.keysym.scancode == SDL_SCANCODE_SPACE) Input::PressButton("Jump");
+        if (e.key.keysym.scancode == SDL_SCANCODE_LSHIFT) Input::PressButton("Run");
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !world.hasFocus()) {
+          world.SetFocus(true);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && world.hasFocus()) {
+          world.SetFocus(false);
+        } else if (e.window.event == SDL_WINDOWEVENT_ENTER) {
+          pointerInside_ = true;
+        } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+          pointerInside_ = false;
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        pointerInside_ = true;
+        pointer_ = PointerInReference(e.motion.x, e.motion.y);
+        Input::SetPointerPosition(pointer_);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (e.button.button != SDL_BUTTON_LEFT) break;
+        pointer_ = PointerInReference(e.button.x, e.button.y);
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        if (io.WantCaptureMouse) {
+          if (!down) Input::SetPointer(pointer_, false);
+          break;
+        }
+        Input::SetPointer(pointer_, down);
+        if (down) UiLayout::Click(world, pointer_);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void DesktopPlayer::UpdateAxes() {
+  const Uint8* keys = SDL_GetKeyboardState(nullptr);
+  auto held = [keys](SDL_Scancode a, SDL_Scancode b) { return keys[a] || keys[b]; };
+  const float h = static_cast<float>(held(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT)) -
+                  static_cast<float>(held(SDL_SCANCODE_A, SDL_SCANCODE_LEFT));
+  const float v = static_cast<float>(held(SDL_SCANCODE_W, SDL_SCANCODE_UP)) -
+                  static_cast<float>(held(SDL_SCANCODE_S, SDL_SCANCODE_DOWN));
+  // Only changes are passed on, so the keyboard leaves alone an axis it never touched.
+  if (h != axisH_) Input::SetAxis("Horizontal", h);
+  if (v != axisV_) Input::SetAxis("Vertical", v);
+  axisH_ = h;
+  axisV_ = v;
+}
+
+void DesktopPlayer::StartUiFrame() {
+  if (uiFrameOpen_) return;
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  uiFrameOpen_ = true;
+}
+
+void DesktopPlayer::FinishUiFrame() {
+  if (!uiFrameOpen_) return;
+  ImGui::Render();
+  int w = 0;
+  int h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  glViewport(0, 0, w, h);
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  uiFrameOpen_ = false;
+}
+
+void DesktopPlayer::Render(World& world) {
+  if (!created()) return;
+  StartUiFrame();
+  int drawW = 0;
+  int drawH = 0;
+  SDL_GL_GetDrawableSize(window_, &drawW, &drawH);
+  int winW = 0;
+  int winH = 0;
+  SDL_GetWindowSize(window_, &winW, &winH);
+  const glm::ivec2 reference = ReferenceSize(world);
+  const Letterbox pixels(reference, {drawW, drawH});
+  const Letterbox points(reference, {winW, winH});
+
+  // The bars, then the picture.
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, drawW, drawH);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const glm::ivec4 v = pixels.glViewport();
+  glViewport(v.x, v.y, v.z, v.w);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(v.x, v.y, v.z, v.w);
+  renderer_.Draw(world);
+  glDisable(GL_SCISSOR_TEST);
+
+  const Button* hovered = pointerInside_ ? UiLayout::ButtonAt(world, pointer_) : nullptr;
+  const std::vector<UiPainter::Primitive> ui = UiPainter::Collect(world, hovered);
+  uiPrimitives_ = static_cast<int>(ui.size());
+  painter_.Paint(ui, *ImGui::GetBackgroundDrawList(), points);
+  if (debugWindow_) DrawDebugWindow(world);
+}
+
+void DesktopPlayer::EndFrame() {
+  if (!created()) return;
+  FinishUiFrame();
+  const Clock::time_point before = Clock::now();
+  SDL_GL_SwapWindow(window_);
+  const double swap = ElapsedSeconds(Clock::now() - before);
+  const double period = 1.0 / options_.targetFrameRate;
+  if (vsync_ && measuredFrames_ < kVsyncProbeFrames) {
+    measuredSeconds_ += swap;
+    if (++measuredFrames_ == kVsyncProbeFrames) {
+      limiter_ = measuredSeconds_ / kVsyncProbeFrames < kVsyncHoldShare * period;
+    }
+  }
+  Pace();
+}
+
+void DesktopPlayer::Pace() {
+  if (!limiter_) return;
+  const auto due = frameStart_ + std::chrono::duration_cast<Clock::duration>(
+                                     std::chrono::duration<double>(1.0 / options_.targetFrameRate));
+  std::this_thread::sleep_until(due);
+}
+
+glm::vec2 DesktopPlayer::PointerInReference(int x, int y) const {
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  World* world = World::TryCurrent();
+  const glm::ivec2 reference = world ? ReferenceSize(*world) : glm::ivec2(w, h);
+  return Letterbox(reference, {w, h}).ToReference(glm::vec2(x, y) + 0.5f);
+}
+
+// [SECTION] Tools
+
+void DesktopPlayer::DrawDebugWindow(World& world) {
+  ImGui::SetNextWindowPos(ImVec2(12, 12), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(ImVec2(330, 0), ImGuiCond_FirstUseEver);
+  if (!ImGui::Begin("Debug (F1)", &debugWindow_)) {
+    ImGui::End();
+    return;
+  }
+  const TimeState& t = world.time();
+  ImGui::Text("frame time %.2f ms (%.0f fps)", smoothedDelta_ * 1000.0,
+              smoothedDelta_ > 0 ? 1.0 / smoothedDelta_ : 0.0);
+  ImGui::Text("frame %llu, real %.2f s, game %.2f s", static_cast<unsigned long long>(t.frame),
+              t.realTime, t.gameTime);
+  ImGui::Text("time scale %s", FormatReal(t.timeScale).c_str());
+  ImGui::Text("vsync %s, limiter %s", vsync_ ? "on" : "off", limiter_ ? "on" : "off");
+  ImGui::Text("audio: %s", audioDevice_.c_str());
+  ImGui::Separator();
+  ImGui::TextUnformatted("scenes (objects)");
+  world.ForEachScene([](const Scene& scene) {
+    int objects = 0;
+    for (const GameObject* root : scene.roots()) objects += CountObjects(*root);
+    ImGui::BulletText("%s%s: %d", scene.name().c_str(), scene.isPersistent() ? " (kept)" : "",
+                      objects);
+  });
+  ImGui::Separator();
+  ImGui::Text("meshes drawn %d, UI primitives %d", renderer_.drawnLastFrame(), uiPrimitives_);
+  ImGui::Text("pointer (%.0f, %.0f)", pointer_.x, pointer_.y);
+  ImGui::End();
+}
+
+bool DesktopPlayer::SaveScreenshot(World& world, const std::filesystem::path& file,
+                                   std::string& why) {
+  if (!created()) {
+    why = "no window to take a screenshot of";
+    return false;
+  }
+  StartUiFrame();
+  Render(world);
+  FinishUiFrame();
+  int w = 0;
+  int h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+  SDL_GL_SwapWindow(window_);
+  // GL's rows run bottom to top; a PNG's top to bottom.
+  std::vector<unsigned char> flipped(pixels.size());
+  const size_t row = static_cast<size_t>(w) * 3;
+  for (int y = 0; y < h; ++y) {
+    std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>((h - 1 - y) * row), row,
+                flipped.begin() + static_cast<std::ptrdiff_t>(y * row));
+  }
+  if (!stbi_write_png(file.c_str(), w, h, 3, flipped.data(), static_cast<int>(row))) {
+    why = file.string() + ": cannot write the screenshot";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zv

@@ -1,0 +1,79 @@
+#pragma once
+// UiPainter: the desktop player's UI, drawn over the 3D view with Dear ImGui's draw lists.
+//
+// Supports:
+//  - [x] every object active in the hierarchy with a `rect`, at its UiLayout screen rect scaled
+//        from reference pixels to the window's letterbox;
+//  - [x] Image: a quad of its colour (partly, left to right, by fillAmount), alpha times the
+//        enclosing CanvasGroups' EffectiveAlpha; a button's image lighter under the pointer and
+//        faded while it takes no presses;
+//  - [x] Text: displayText (markup stripped), fontSize scaled, its colour, wrapped to the rect's
+//        width and centred in it;
+//  - [x] Slider: a filled bar over its rect by normalizedValue;
+//  - [x] drawing order as UiLayout hits: scenes in load order (kept objects last), depth first,
+//        children over their parent;
+//  - [ ] sprites' pictures (drawn as their colour), rich-text styling, other text alignments.
+//
+// Collect walks the world into primitives (no ImGui needed, so tests can read them); Paint turns
+// them into draw-list commands.
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+struct ImDrawList;
+struct ImFont;
+struct ImFontAtlas;
+
+namespace zv {
+
+class Button;
+class GameObject;
+class Letterbox;
+class World;
+
+class UiPainter {
+ public:
+  // The fill of a slider's bar.
+  static constexpr glm::vec4 kSliderFill{0.33f, 0.74f, 0.42f, 1.0f};
+  // The pixel size the UI font is rasterised at (larger text is scaled up from it).
+  static constexpr float kFontPixels = 48.0f;
+
+  // One thing to draw, in reference pixels.
+  struct Primitive {
+    // A filled quad or a label.
+    enum class Kind { Quad, Label };
+    // What it is.
+    Kind kind = Kind::Quad;
+    // Where [x, y, width, height] on the reference screen.
+    glm::vec4 rect{0.0f};
+    // Its colour, the canvas groups' alpha applied.
+    glm::vec4 color{1.0f};
+    // A label's text as shown.
+    std::string text;
+    // A label's size in reference pixels.
+    int fontSize = 0;
+    // The object it comes from (valid during the frame only).
+    const GameObject* object = nullptr;
+  };
+
+  // Everything the loaded scenes' UI shows, in drawing order; nothing fully transparent. The
+  // `hovered` button's image (if any) is lightened.
+  [[nodiscard]] static std::vector<Primitive> Collect(World& world,
+                                                      const Button* hovered = nullptr);
+
+  // Adds the UI font to `atlas` (before the atlas is built): a system TrueType font when there is
+  // one, else ImGui's own. Keeps it for Paint.
+  void LoadFont(ImFontAtlas& atlas);
+  // Draws `primitives` into `list`, placed by `box` (in the draw list's coordinates).
+  void Paint(const std::vector<Primitive>& primitives, ImDrawList& list,
+             const Letterbox& box) const;
+
+ private:
+  void PaintLabel(const Primitive& p, ImDrawList& list, const Letterbox& box) const;
+
+  ImFont* font_ = nullptr;
+};
+
+}  // namespace zv

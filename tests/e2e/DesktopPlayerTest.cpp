@@ -1,0 +1,69 @@
+// The desktop player under a virtual display: `zelvora play` with the shipped content opens its
+// window, plays six seconds and writes a screenshot that shows a drawn frame.
+
+#include <gtest/gtest.h>
+
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "app/TempFolder.h"
+#include "support/RunProcess.h"
+
+namespace {
+
+// The program's path on PATH, or "" when it is not there.
+std::filesystem::path OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    const std::filesystem::path candidate = std::filesystem::path(dir) / program;
+    std::error_code ec;
+    if (!dir.empty() && std::filesystem::is_regular_file(candidate, ec)) return candidate;
+  }
+  return {};
+}
+
+TEST(DesktopPlayer, PlaysTheShippedGameUnderAVirtualDisplayAndTakesAScreenshot) {
+  const std::filesystem::path xvfbRun = OnPath("xvfb-run");
+  if (xvfbRun.empty()) GTEST_SKIP() << "xvfb-run is not on PATH";
+  app::TempFolder temp("zelvora-desktop-");
+  const std::filesystem::path shot = temp.path() / "shot.png";
+
+  const auto r = zvtest::RunProcess({xvfbRun.string(), "-a", "-s", "-screen 0 1280x720x24",
+                                     ZV_EXECUTABLE, "play", "--seconds", "6", "--screenshot",
+                                     shot.string(), "--data-dir", (temp.path() / "data").string()})
+                     .TimeLimit(40)
+                     .Run();
+  ASSERT_EQ(r.exitCode, 0) << r.Describe();
+  EXPECT_EQ(r.out.find("running headless"), std::string::npos) << "the window opened\n" << r.out;
+  EXPECT_NE(r.out.find("runner screenshot written to " + shot.string()), std::string::npos)
+      << r.out;
+  ASSERT_TRUE(std::filesystem::exists(shot)) << r.Describe();
+
+  int w = 0;
+  int h = 0;
+  int channels = 0;
+  unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &channels, 3);
+  ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
+  EXPECT_EQ(w, 1280);
+  EXPECT_EQ(h, 720);
+  // A grid of samples over the frame: the room, its furniture and the HUD give many colours.
+  std::set<uint32_t> colors;
+  for (int gy = 0; gy < 9; ++gy) {
+    for (int gx = 0; gx < 16; ++gx) {
+      const int x = w * (2 * gx + 1) / 32;
+      const int y = h * (2 * gy + 1) / 18;
+      const unsigned char* p = pixels + (static_cast<size_t>(y) * w + x) * 3;
+      colors.insert(static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2]);
+    }
+  }
+  stbi_image_free(pixels);
+  EXPECT_GE(colors.size(), 8u) << "a frame of a handful of colours is not a drawn room";
+}
+
+}  // namespace
