@@ -62,7 +62,7 @@ class MulticastCallbackTest : public ::testing::Test {
   }
 
   MulticastCallback cb;
-  Listener x{"x"}, y{"y"}, z{"z"};
+  Listener x{"x", {}}, y{"y", {}}, z{"z", {}};
 };
 
 TEST_F(MulticastCallbackTest, EmptyListDoesNothing) {

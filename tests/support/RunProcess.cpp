@@ -41,7 +41,8 @@ std::string RunProcess::Result::Describe() const {
 }
 
 RunProcess RunProcess::Zelvora(std::vector<std::string> args) {
-  args.insert(args.begin(), ZV_EXECUTABLE);
+  static const std::string kExecutable = ZV_EXECUTABLE;
+  args.insert(args.begin(), kExecutable);
   return RunProcess(std::move(args));
 }
 
