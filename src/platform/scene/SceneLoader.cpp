@@ -374,7 +374,7 @@ GameObject* SceneLoader::Instantiate(const std::string& prefab, Transform* paren
   holder->SetActive(false);
   if (parent) holder->transform()->SetParent(parent, false);
   BuildContext ctx(*this, errors);
-  ctx.files_.push_back("scenes/" + scene->name());
+  ctx.files_.push_back(ContentFolder::PrefabFile(prefab));
   ctx.scopes_.push_back(Scope{scene, nullptr, ""});
   GameObject* root = ctx.ReadInstance(Json{{"prefab", prefab}}, "", holder->transform(), scene, 0);
   ctx.ResolveAll();
