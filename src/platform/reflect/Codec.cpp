@@ -6,7 +6,10 @@ namespace zv {
 
 std::string JsonExcerpt(const Json& j) {
   std::string s = j.dump();
-  if (s.size() > 60) s = s.substr(0, 57) + "...";
+  if (s.size() > 60) {
+    s.resize(57);
+    s += "...";
+  }
   return s;
 }
 
