@@ -34,7 +34,10 @@ TEST(DesktopPlayer, PlaysTheShippedGameUnderAVirtualDisplayAndTakesAScreenshot) 
   app::TempFolder temp("zelvora-desktop-");
   const std::filesystem::path shot = temp.path() / "shot.png";
 
-  const auto r = zvtest::RunProcess({xvfbRun.string(), "-a", "-s", "-screen 0 1280x720x24",
+  // The display stack (D-Bus, the GL driver) keeps allocations for the life of the process; in
+  // sanitizer builds the leak check is for our own code, which the other tests cover.
+  const auto r = zvtest::RunProcess({"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0",
+                                     xvfbRun.string(), "-a", "-s", "-screen 0 1280x720x24",
                                      ZV_EXECUTABLE, "play", "--seconds", "6", "--screenshot",
                                      shot.string(), "--data-dir", (temp.path() / "data").string()})
                      .TimeLimit(40)
