@@ -210,24 +210,33 @@ struct Parsed {
   }
 };
 
+// The optional array `key` of `owner`: nullptr when absent, or when it is something else, which
+// is reported as not being `expected`.
+const Json* OptionalArray(const Json& owner, const std::string& at, const char* key,
+                          const std::string& expected, ReadContext& ctx) {
+  if (!owner.contains(key)) return nullptr;
+  const Json& list = owner[key];
+  if (list.is_array()) return &list;
+  ctx.Error(at + "/" + key, "expected " + expected + ", got " + JsonExcerpt(list));
+  return nullptr;
+}
+
+// Whether an array entry is an object; anything else is reported as not being `expected`.
+bool IsObjectEntry(const Json& entry, const std::string& at, const std::string& expected,
+                   ReadContext& ctx) {
+  if (entry.is_object()) return true;
+  ctx.Error(at, "expected " + expected + ", got " + JsonExcerpt(entry));
+  return false;
+}
+
 void ReadParameters(const Json& doc, Parsed& out, ReadContext& ctx) {
-  if (!doc.contains("parameters")) return;
-  const Json& list = doc["parameters"];
-  if (!list.is_array()) {
-    ctx.Error("/parameters",
-              "expected an array of parameters { \"name\", "
-              "\"kind\", \"default\" }, got " +
-                  JsonExcerpt(list));
-    return;
-  }
-  for (size_t i = 0; i < list.size(); ++i) {
+  const Json* list = OptionalArray(
+      doc, "", "parameters", "an array of parameters { \"name\", \"kind\", \"default\" }", ctx);
+  if (!list) return;
+  for (size_t i = 0; i < list->size(); ++i) {
     const std::string at = "/parameters/" + std::to_string(i);
-    const Json& p = list[i];
-    if (!p.is_object()) {
-      ctx.Error(at,
-                "expected a parameter { \"name\", \"kind\", \"default\" }, got " + JsonExcerpt(p));
-      continue;
-    }
+    const Json& p = (*list)[i];
+    if (!IsObjectEntry(p, at, "a parameter { \"name\", \"kind\", \"default\" }", ctx)) continue;
     CheckKeys(p, at, {"name", "kind", "default"}, "a parameter", ctx);
     AnimatorController::Parameter param;
     if (!ReadText(p, "name", at, param.name, true, "the parameter's name (a non-empty string)",
@@ -261,20 +270,13 @@ void ReadParameters(const Json& doc, Parsed& out, ReadContext& ctx) {
 
 void ReadEvents(const Json& state, const std::string& at, AnimatorController::State& s,
                 bool lengthKnown, ReadContext& ctx) {
-  if (!state.contains("events")) return;
-  const Json& list = state["events"];
-  if (!list.is_array()) {
-    ctx.Error(at + "/events", "expected an array of events { \"time\", \"call\", \"arg\" }, got " +
-                                  JsonExcerpt(list));
-    return;
-  }
-  for (size_t i = 0; i < list.size(); ++i) {
+  const Json* list =
+      OptionalArray(state, at, "events", "an array of events { \"time\", \"call\", \"arg\" }", ctx);
+  if (!list) return;
+  for (size_t i = 0; i < list->size(); ++i) {
     const std::string e = at + "/events/" + std::to_string(i);
-    const Json& ev = list[i];
-    if (!ev.is_object()) {
-      ctx.Error(e, "expected an event { \"time\", \"call\", \"arg\" }, got " + JsonExcerpt(ev));
-      continue;
-    }
+    const Json& ev = (*list)[i];
+    if (!IsObjectEntry(ev, e, "an event { \"time\", \"call\", \"arg\" }", ctx)) continue;
     CheckKeys(ev, e, {"time", "call", "arg"}, "an event", ctx);
     AnimatorController::Event event;
     double time = 0;
@@ -304,17 +306,12 @@ void ReadEvents(const Json& state, const std::string& at, AnimatorController::St
 
 void ReadBehaviours(const Json& state, const std::string& at, AnimatorController::State& s,
                     ParseContext& ctx) {
-  if (!state.contains("behaviours")) return;
-  const Json& list = state["behaviours"];
-  if (!list.is_array()) {
-    ctx.Error(
-        at + "/behaviours",
-        "expected an array of state behaviours { \"type\", ...fields }, got " + JsonExcerpt(list));
-    return;
-  }
-  for (size_t i = 0; i < list.size(); ++i) {
+  const Json* list = OptionalArray(state, at, "behaviours",
+                                   "an array of state behaviours { \"type\", ...fields }", ctx);
+  if (!list) return;
+  for (size_t i = 0; i < list->size(); ++i) {
     const std::string b = at + "/behaviours/" + std::to_string(i);
-    const Json& entry = list[i];
+    const Json& entry = (*list)[i];
     if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
       ctx.Error(b + "/type", "expected the state behaviour's registered type name in \"type\"");
       continue;
@@ -511,22 +508,14 @@ int ReadStateName(const Json& object, const char* key, const std::string& path, 
 }
 
 void ReadTransitions(const Json& doc, Parsed& out, ReadContext& ctx) {
-  if (!doc.contains("transitions")) return;
-  const Json& list = doc["transitions"];
-  if (!list.is_array()) {
-    ctx.Error("/transitions",
-              "expected an array of transitions { \"from\", \"to\", \"when\", "
-              "\"exitTime\", \"duration\" }, got " +
-                  JsonExcerpt(list));
-    return;
-  }
-  for (size_t i = 0; i < list.size(); ++i) {
+  const Json* list = OptionalArray(
+      doc, "", "transitions",
+      "an array of transitions { \"from\", \"to\", \"when\", \"exitTime\", \"duration\" }", ctx);
+  if (!list) return;
+  for (size_t i = 0; i < list->size(); ++i) {
     const std::string at = "/transitions/" + std::to_string(i);
-    const Json& tj = list[i];
-    if (!tj.is_object()) {
-      ctx.Error(at, "expected a transition { \"from\", \"to\", ... }, got " + JsonExcerpt(tj));
-      continue;
-    }
+    const Json& tj = (*list)[i];
+    if (!IsObjectEntry(tj, at, "a transition { \"from\", \"to\", ... }", ctx)) continue;
     CheckKeys(tj, at, {"from", "to", "when", "exitTime", "duration"}, "a transition", ctx);
     AnimatorController::Transition t;
     t.from = ReadStateName(tj, "from", at, out, true, ctx);
