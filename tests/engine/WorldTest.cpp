@@ -8,6 +8,7 @@
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioService.h"
+#include "platform/camera/CameraSystem.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/WorldSystem.h"
 #include "platform/input/InputState.h"
@@ -309,14 +310,16 @@ TEST(WorldSystems, TakeTheirTurnsInSlotOrder) {
   auto* input = world.GetSystem<zv::InputState>();
   auto* physics = world.GetSystem<zv::PhysicsWorld>();
   auto* animation = world.GetSystem<zv::AnimationSystem>();
+  auto* camera = world.GetSystem<zv::CameraSystem>();
   auto* audio = world.GetSystem<zv::AudioService>();
-  EXPECT_THAT(world.systems(), ElementsAre(input, physics, animation, audio))
+  EXPECT_THAT(world.systems(), ElementsAre(input, physics, animation, camera, audio))
       << "a world is built with every registered system";
 
   auto& probe = world.AddSystem<PhaseProbe>();  // no slot: after every slotted system
   auto& scenes = world.AddSystem<zv::SceneManager>(
       world, zv::ContentFolder(std::filesystem::temp_directory_path()));
-  EXPECT_THAT(world.systems(), ElementsAre(&scenes, input, physics, animation, audio, &probe));
+  EXPECT_THAT(world.systems(),
+              ElementsAre(&scenes, input, physics, animation, camera, audio, &probe));
 }
 
 TEST_F(WorldTest, FixedStepsFollowGameTime) {

@@ -51,6 +51,7 @@ enum class SystemSlot : int {
   kInput,      // InputState: the touch controls, sampled once per frame
   kPhysics,    // PhysicsWorld: the physics step and trigger callbacks, after FixedUpdate
   kAnimation,  // AnimationSystem: animators advance, then hand over root motion
+  kCamera,     // CameraSystem: the brains (after the physics step, and at the camera phase)
   kAudio,      // AudioService: the global volume and pause, the backend and the voice ids
   kDesktop,    // DesktopPlayer (built by the app in play mode): draws the frame
 };
