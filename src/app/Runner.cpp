@@ -16,6 +16,7 @@
 #include "platform/engine/World.h"
 #include "platform/reflect/Value.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/storage/DataFolder.h"
 #include "platform/storage/SettingsStore.h"
 
 namespace app {
@@ -84,6 +85,7 @@ int Runner::Run() {
          << "\n";
     return kExitFailure;
   }
+  zv::DataFolder::SetCurrent(world, options_.dataDir);
   std::unique_ptr<zv::SettingsStore> store;
   try {
     store = zv::SettingsStore::Open(options_.dataDir / "settings.db");
