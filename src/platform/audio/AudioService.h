@@ -21,9 +21,8 @@ class AudioService {
 
   // The world's audio, made with a headless backend when the world has none yet.
   [[nodiscard]] static AudioService& Of(World& world);
-  // Gives the world audio through `backend` (the desktop player, before loading any scene:
-  // voices already playing
-  // are dropped with the old backend; the volume and pause carry over).
+  // Gives the world audio through `backend` (the desktop player, before loading any scene):
+  // voices already playing are dropped with the old backend; the volume and pause carry over.
   static AudioService& Install(World& world, std::unique_ptr<AudioBackend> backend);
 
   // The volume over all sound [Limits: 0 <= value <= 1]; values outside are clamped.

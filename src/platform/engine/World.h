@@ -6,10 +6,13 @@
 //   1 AdvanceClocks     real delta, game delta = real delta x time scale
 //   2 ActivateScenes    pending scene activations (systems)
 //   3 RunStarts         Start for newly enabled components
-//   4 RunFixedSteps     FixedUpdate, physics step and trigger callbacks while the accumulator
-//   allows 5 SampleInput       (systems) 6 RunUpdates        Update 7 RunRoutines       routines
-//   and scheduled calls that are due 8 Animate           animation and cut-scene evaluation,
-//   OnAnimatorMove (systems) 9 RunLateUpdates    LateUpdate
+//   4 RunFixedSteps     FixedUpdate, physics step and trigger callbacks, while the accumulator
+//                       allows
+//   5 SampleInput       (systems)
+//   6 RunUpdates        Update
+//   7 RunRoutines       routines and scheduled calls that are due
+//   8 Animate           animation and cut-scene evaluation, OnAnimatorMove (systems)
+//   9 RunLateUpdates    LateUpdate
 //  10 CameraBrain       (systems)
 //  11 Render            desktop only (systems)
 //  12 EndOfFrame        deferred destroys, then scene unloads and loads (systems)
