@@ -411,3 +411,5 @@ bool DesktopPlayer::SaveScreenshot(World& world, const std::filesystem::path& fi
 }
 
 }  // namespace zv
+
+ZV_PLACE_SYSTEM(zv::DesktopPlayer, kDesktop);
