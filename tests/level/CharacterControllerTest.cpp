@@ -6,6 +6,7 @@
 #include "level/ControllerInputManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -106,6 +107,44 @@ TEST_F(CharacterControllerTest, JumpTakesOffRisesWithTinyProbeReachAndRestoresIt
   EXPECT_FLOAT_EQ(Hero().m_GroundCheckDistanceOffset, 0.1f);
   ASSERT_TRUE(tw.FramesUntil([&] { return Hero().m_IsGrounded; }, 240)) << "it lands again";
   EXPECT_NEAR(tw.Find("Hero")->transform()->position().y, 0.0f, 0.15f);
+}
+
+// The hero dropped from high above the floor falls at m_GravityMultiplier (2) x gravity, whatever
+// the frame rate.
+TEST(CharacterControllerFallTest, FallsAtTwiceGravityAtAnyFrameRate) {
+  for (const double dt : {1.0 / 30.0, 1.0 / 60.0, 1.0 / 100.0}) {
+    zvtest::TestWorld local;
+    test::WriteCharacterContent(local);
+    nlohmann::json level = test::CharacterLevel();
+    level[2]["position"] = {0, 40, 0};
+    local.Load(level);
+    local.Frames(3);
+    auto* body = local.Get<zv::Rigidbody>("Hero");
+    ASSERT_FALSE(local.Get<CharacterController>("Hero")->m_IsGrounded);
+    const float before = body->velocity().y;
+    const double physicsBefore = local->time().gameTime - local->time().fixedAccumulator;
+    for (int i = 0; i < static_cast<int>(std::lround(0.6 / dt)); ++i) local->Step(dt);
+    const double physicsTime =
+        local->time().gameTime - local->time().fixedAccumulator - physicsBefore;
+    const float fallRate = static_cast<float>((before - body->velocity().y) / physicsTime);
+    EXPECT_NEAR(fallRate, 2.0f * 9.81f, 0.2f) << "frame time " << dt;
+  }
+}
+
+TEST_F(CharacterControllerTest, APauseInMidJumpLeavesTheFallAsItWas) {
+  Start();
+  zv::Input::PressButton("Jump");
+  tw.Frames(4);
+  const float rising = Velocity().y;
+  ASSERT_GT(rising, 5.0f);
+  zv::Time::SetTimeScale(0);
+  tw.Seconds(2);
+  EXPECT_FLOAT_EQ(Velocity().y, rising) << "nothing moves while paused";
+  zv::Time::SetTimeScale(1);
+  tw.Frames(2);
+  // One or two 0.02 s physics steps at 2 g take 0.4 to 0.8 m/s off, never the pause's worth.
+  EXPECT_LT(Velocity().y, rising);
+  EXPECT_GT(Velocity().y, rising - 1.0f);
 }
 
 TEST_F(CharacterControllerTest, InputSwitchedOffBringsTheCharacterToRestAndBackAtOnce) {
