@@ -9,6 +9,7 @@
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/SceneManager.h"
 
 namespace game {
 namespace {
@@ -162,21 +163,26 @@ TEST_F(CharacterControllerTest, InputSwitchedOffBringsTheCharacterToRestAndBackA
   zv::Input::SetAxis("Vertical", 0);
 }
 
-TEST_F(CharacterControllerTest, WithoutAGrounderItLogsOnceAndNeverMoves) {
+TEST_F(CharacterControllerTest, WithoutAGrounderTheSceneLoadsWithAWarningAndSheNeverMoves) {
   zv::LogCapture log;
   nlohmann::json level = test::CharacterLevel();
   level[2]["components"][3].erase("m_Grounder");
-  zv::ContentErrors errors;
-  // Content without the probe is refused by the check; built in code, the character stays put.
-  EXPECT_EQ(tw.Build(level, errors), nullptr);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].path, "/objects/2/components/3/m_Grounder");
-  zv::GameObject* o = tw->CreateGameObject("Bare");
-  auto* c = o->AddComponent<CharacterController>();
-  tw.Frames(1);
-  EXPECT_TRUE(log.Has(zv::LogLevel::Error, "There is No Grounder Assign To this Object"));
-  c->Move(glm::vec3(0, 0, 1), true);
-  EXPECT_FLOAT_EQ(c->m_ForwardAmount, 0.0f);
+  tw.content().Scene("Main", level);
+  ASSERT_NE(tw.scenes().LoadSceneNow("Main", zv::LoadSceneMode::Single), nullptr) << log.Dump();
+  EXPECT_TRUE(log.Has(zv::LogLevel::Warning,
+                      "scenes/Main.scene.json: /objects/2/components/3/m_Grounder: expected an "
+                      "asset { \"asset\": path } of kind Grounder in \"m_Grounder\": "
+                      "CharacterController cannot work without it"))
+      << log.Dump();
+  tw.Frames(2);
+  EXPECT_EQ(log.Count(zv::LogLevel::Error, "There is No Grounder Assign To this Object"), 1)
+      << log.Dump();
+  const glm::vec3 start = tw.Find("Hero")->transform()->position();
+  zv::Input::SetAxis("Vertical", 1);
+  tw.Seconds(1);
+  zv::Input::SetAxis("Vertical", 0);
+  EXPECT_FLOAT_EQ(Hero().m_ForwardAmount, 0.0f);
+  EXPECT_LT(glm::distance(tw.Find("Hero")->transform()->position(), start), 0.01f);
 }
 
 }  // namespace
