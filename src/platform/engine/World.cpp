@@ -60,6 +60,7 @@ void World::Step(double realDelta) {
   systems(&WorldSystem::SampleInput);
   RunUpdates();
   RunRoutines();
+  systems(&WorldSystem::Sequence);
   systems(&WorldSystem::Animate);
   RunLateUpdates();
   systems(&WorldSystem::CameraBrain);

@@ -334,11 +334,23 @@ Scene* SceneLoader::BuildScene(const std::string& name, const Json& doc, Content
     ctx.ReadObject(objects[i], "/objects/" + std::to_string(i), nullptr, scene, 0);
   }
   ctx.ResolveAll();
+  if (errors.size() == before) {
+    for (const SceneCheck& check : SceneChecks()) check(*scene, errors);
+  }
   if (errors.size() != before) {
     world_.UnloadScene(scene);
     return nullptr;
   }
   return scene;
+}
+
+std::vector<SceneLoader::SceneCheck>& SceneLoader::SceneChecks() {
+  static std::vector<SceneCheck> checks;
+  return checks;
+}
+
+void SceneLoader::AddSceneCheck(SceneCheck check) {
+  SceneChecks().push_back(std::move(check));
 }
 
 const Json* SceneLoader::PrefabDocument(const std::string& prefab, ContentErrors& errors) {

@@ -3,8 +3,10 @@
 // is created and its fields read (references recorded), then every reference is resolved. Nothing
 // gets Awake before the whole scene or instance is built.
 
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -35,11 +37,18 @@ class SceneLoader {
   // The parsed prefab document, or nullptr after adding errors.
   const nlohmann::json* PrefabDocument(const std::string& prefab, ContentErrors& errors);
 
+  // A check a module runs on every scene built without errors, once its references are resolved
+  // and before anything in it wakes (a cut-scene player's timeline against the scene's objects).
+  using SceneCheck = std::function<void(Scene& scene, ContentErrors& errors)>;
+  static void AddSceneCheck(SceneCheck check);
+
   [[nodiscard]] World& world() { return world_; }
   [[nodiscard]] const ContentFolder& content() const { return content_; }
   [[nodiscard]] AssetDatabase& assets() { return assets_; }
 
  private:
+  static std::vector<SceneCheck>& SceneChecks();
+
   World& world_;
   const ContentFolder& content_;
   AssetDatabase& assets_;
