@@ -134,7 +134,6 @@ void World::Step(double realDelta) {
   systems(&WorldSystem::SampleInput);
   RunUpdates();
   RunRoutines();
-  systems(&WorldSystem::Sequence);
   systems(&WorldSystem::Animate);
   RunLateUpdates();
   systems(&WorldSystem::CameraBrain);

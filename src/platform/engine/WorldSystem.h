@@ -12,7 +12,6 @@ class WorldSystem {
   virtual void ActivateScenes(World& world) {}        // phase 2
   virtual void FixedStep(World& world, double dt) {}  // phase 4, after FixedUpdate
   virtual void SampleInput(World& world) {}           // phase 5
-  virtual void Sequence(World& world) {}              // phase 8, before Animate: cut-scenes
   virtual void Animate(World& world) {}               // phase 8
   virtual void CameraBrain(World& world) {}           // phase 10
   virtual void Render(World& world) {}                // phase 11

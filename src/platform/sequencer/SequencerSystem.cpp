@@ -8,8 +8,9 @@
 namespace zv {
 
 SequencerSystem& SequencerSystem::Of(World& world) {
-  if (auto* s = world.GetSystem<SequencerSystem>()) return *s;
-  return world.AddSystem<SequencerSystem>();
+  auto* system = world.GetSystem<SequencerSystem>();
+  ZV_ASSERT(system != nullptr);
+  return *system;
 }
 
 void SequencerSystem::Add(CutscenePlayer* director) {
@@ -24,7 +25,7 @@ void SequencerSystem::Remove(CutscenePlayer* director) {
   directors_.erase(std::remove(directors_.begin(), directors_.end(), ref), directors_.end());
 }
 
-void SequencerSystem::Sequence(World& world) {
+void SequencerSystem::Animate(World& world) {
   directors_.erase(std::remove_if(directors_.begin(), directors_.end(),
                                   [](const Ref<CutscenePlayer>& d) { return !d; }),
                    directors_.end());
@@ -36,3 +37,5 @@ void SequencerSystem::Sequence(World& world) {
 }
 
 }  // namespace zv
+
+ZV_REGISTER_SYSTEM(zv::SequencerSystem, kSequencer);

@@ -13,7 +13,7 @@ class CutscenePlayer;
 
 class SequencerSystem : public WorldSystem {
  public:
-  // The world's sequencer, added to the world when it has none.
+  // The world's sequencer (every world builds one).
   static SequencerSystem& Of(World& world);
   // A director started playing.
   void Add(CutscenePlayer* director);
@@ -21,8 +21,8 @@ class SequencerSystem : public WorldSystem {
   void Remove(CutscenePlayer* director);
   // Number of playing directors.
   [[nodiscard]] size_t size() const { return directors_.size(); }
-  // Phase 8, before the animators.
-  void Sequence(World& world) override;
+  // Phase 8; its slot comes before the animators'.
+  void Animate(World& world) override;
 
  private:
   std::vector<Ref<CutscenePlayer>> directors_;
