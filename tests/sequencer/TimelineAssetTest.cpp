@@ -113,7 +113,7 @@ TEST_F(Timeline, AReferenceOrBindingThatDoesNotFitTheDirectorsSceneIsAnErrorOfTh
   EXPECT_THAT(all, HasSubstr("a Signal track needs a SignalReceiver on Here"));
   EXPECT_THAT(all, HasSubstr("/tracks/1/clips/0/startLocation/ref"));
   EXPECT_THAT(all, HasSubstr("\"Nowhere\" names no object"));
-  EXPECT_THAT(all, HasSubstr("played by Director"));
+  EXPECT_THAT(all, HasSubstr("/objects/1/components/0"));
 }
 
 }  // namespace

@@ -3,10 +3,9 @@
 // is created and its fields read (references recorded), then every reference is resolved. Nothing
 // gets Awake before the whole scene or instance is built.
 
-#include <functional>
 #include <map>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -37,23 +36,21 @@ class SceneLoader {
   // The parsed prefab document, or nullptr after adding errors.
   const nlohmann::json* PrefabDocument(const std::string& prefab, ContentErrors& errors);
 
-  // A check a module runs on every scene built without errors, once its references are resolved
-  // and before anything in it wakes (a cut-scene player's timeline against the scene's objects).
-  using SceneCheck = std::function<void(Scene& scene, ContentErrors& errors)>;
-  static void AddSceneCheck(SceneCheck check);
+  // Warnings of the content built so far (they do not stop a build); the caller reports them.
+  void AddWarning(ContentError warning) { warnings_.push_back(std::move(warning)); }
+  [[nodiscard]] ContentErrors TakeWarnings() { return std::exchange(warnings_, {}); }
 
   [[nodiscard]] World& world() { return world_; }
   [[nodiscard]] const ContentFolder& content() const { return content_; }
   [[nodiscard]] AssetDatabase& assets() { return assets_; }
 
  private:
-  static std::vector<SceneCheck>& SceneChecks();
-
   World& world_;
   const ContentFolder& content_;
   AssetDatabase& assets_;
   std::map<std::string, nlohmann::json> prefabs_;
   std::map<std::string, bool> prefabChecked_;
+  ContentErrors warnings_;
 };
 
 }  // namespace zv

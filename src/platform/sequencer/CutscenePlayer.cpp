@@ -4,11 +4,8 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/reflect/Registration.h"
-#include "platform/scene/SceneLoader.h"
 #include "platform/sequencer/SequencerSystem.h"
 
 namespace zv {
@@ -126,6 +123,15 @@ Object* CutscenePlayer::GetGenericBinding(const std::string& output) const {
   return graph_ ? graph_->BindingOf(output) : bindings.Find(output);
 }
 
+void CutscenePlayer::CheckContent(ReadContext& ctx, const std::string& path) const {
+  if (!asset) return;
+  const std::string file = "assets/" + asset->path;
+  CutsceneGraph::Report report = [&](const std::string& at, const std::string& message) {
+    ctx.Error(path, file + " " + at + ": " + message);
+  };
+  CutsceneGraph check(asset, bindings, gameObject()->scene(), nullptr, report);
+}
+
 void CutscenePlayer::OnEnable() {
   if (playOnAwake) Play();
 }
@@ -138,32 +144,6 @@ void CutscenePlayer::OnDestroy() {
   Stop();
 }
 
-namespace {
-
-void CheckDirectors(GameObject* o, ContentErrors& errors) {
-  for (CutscenePlayer* d : o->GetComponents<CutscenePlayer>()) {
-    if (!d->asset) continue;
-    const std::string file = "assets/" + d->asset->path;
-    const std::string by = " (played by " + o->Path() + ")";
-    CutsceneGraph::Report report = [&](const std::string& path, const std::string& message) {
-      errors.push_back({file, path, message + by});
-    };
-    CutsceneGraph check(d->asset, d->bindings, o->scene(), nullptr, report);
-  }
-  for (Transform* child : o->transform()->children()) CheckDirectors(child->gameObject(), errors);
-}
-
-// Every director's timeline is checked against its scene when the scene is built: references
-// that name nothing and outputs bound to the wrong kind of object are content errors.
-[[maybe_unused]] const bool kChecked = [] {
-  SceneLoader::AddSceneCheck([](Scene& scene, ContentErrors& errors) {
-    for (GameObject* root : scene.roots()) CheckDirectors(root, errors);
-  });
-  return true;
-}();
-
-}  // namespace
-
 ZV_REGISTER_ENUM(DirectorUpdateMode, "DirectorUpdateMode",
                  {"GameTime", DirectorUpdateMode::GameTime},
                  {"UnscaledGameTime", DirectorUpdateMode::UnscaledGameTime});
@@ -171,18 +151,16 @@ ZV_REGISTER_ENUM(DirectorWrapMode, "DirectorWrapMode", {"None", DirectorWrapMode
 ZV_REGISTER_ENUM(PlayState, "PlayState", {"Stopped", PlayState::Stopped},
                  {"Playing", PlayState::Playing}, {"Paused", PlayState::Paused});
 
-ZV_REGISTER_COMPONENT(CutscenePlayer, "CutscenePlayer", field("asset", &CutscenePlayer::asset),
-                      field("playOnAwake", &CutscenePlayer::playOnAwake),
-                      field("bindings", &CutscenePlayer::bindings),
-                      field("timeUpdateMode", &CutscenePlayer::timeUpdateMode),
-                      field("wrapMode", &CutscenePlayer::wrapMode),
-                      property("time", &CutscenePlayer::time, &CutscenePlayer::SetTime),
-                      property("duration", &CutscenePlayer::duration),
-                      property("state", &CutscenePlayer::state),
-                      operation("Play", &CutscenePlayer::Play),
-                      operation("Pause", &CutscenePlayer::Pause),
-                      operation("Resume", &CutscenePlayer::Resume),
-                      operation("Stop", &CutscenePlayer::Stop),
-                      operation("Evaluate", &CutscenePlayer::Evaluate));
+ZV_REGISTER_COMPONENT(
+    CutscenePlayer, "CutscenePlayer", field("asset", &CutscenePlayer::asset),
+    field("playOnAwake", &CutscenePlayer::playOnAwake),
+    field("bindings", &CutscenePlayer::bindings),
+    field("timeUpdateMode", &CutscenePlayer::timeUpdateMode),
+    field("wrapMode", &CutscenePlayer::wrapMode),
+    property("time", &CutscenePlayer::time, &CutscenePlayer::SetTime),
+    property("duration", &CutscenePlayer::duration), property("state", &CutscenePlayer::state),
+    operation("Play", &CutscenePlayer::Play), operation("Pause", &CutscenePlayer::Pause),
+    operation("Resume", &CutscenePlayer::Resume), operation("Stop", &CutscenePlayer::Stop),
+    operation("Evaluate", &CutscenePlayer::Evaluate), content_check(&CutscenePlayer::CheckContent));
 
 }  // namespace zv

@@ -29,6 +29,7 @@
 #include <string>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/reflect/ReadContext.h"
 #include "platform/sequencer/CutsceneBindings.h"
 #include "platform/sequencer/CutsceneGraph.h"
 #include "platform/sequencer/TimelineAsset.h"
@@ -76,6 +77,10 @@ class CutscenePlayer : public Behaviour {
   void SetGenericBinding(const std::string& output, Object* target);
   // What the current graph bound an output to, or nullptr.
   [[nodiscard]] Object* GetGenericBinding(const std::string& output) const;
+
+  // Content check: the timeline against this director's scene (references that name nothing,
+  // outputs bound to the wrong kind of object), each an error naming the timeline's JSON path.
+  void CheckContent(ReadContext& ctx, const std::string& path) const;
 
   // The sequencer system: one frame of `realDelta` / `scaledDelta` seconds.
   void Advance(double scaledDelta, double realDelta);
