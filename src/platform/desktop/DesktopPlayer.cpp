@@ -207,7 +207,9 @@ void DesktopPlayer::HandleEvents(World& world) {
         break;
       case SDL_KEYDOWN:
         if (e.key.repeat) break;
-        if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) quit_ = true;
+        // Escape is the game's "back" (pause, previous screen, quit dialog); closing the window
+        // quits.
+        if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) Input::PressButton("Cancel");
         if (e.key.keysym.scancode == SDL_SCANCODE_F1) debugWindow_ = !debugWindow_;
         if (e.key.keysym.scancode == SDL_SCANCODE_SPACE) Input::PressButton("Jump");
         if (e.key.keysym.scancode == SDL_SCANCODE_LSHIFT) Input::PressButton("Run");
