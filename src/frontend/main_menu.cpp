@@ -6,6 +6,7 @@
 #include "platform/engine/World.h"
 #include "platform/reflect/Registration.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/PlatformSettings.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Text.h"
 
@@ -61,7 +62,9 @@ void main_menu::more_games() {
 }
 
 void main_menu::privacy_policy() {
-  zv::log::Warning("main_menu: no system service to open the privacy policy");
+  // The system service that opens the browser is still to come; until then the address is named.
+  const std::string& page = zv::PlatformSettings::Current().privacyPolicy;
+  zv::log::Warning("main_menu: no browser to open the privacy policy " + page);
 }
 
 void main_menu::exit() {
