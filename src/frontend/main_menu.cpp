@@ -7,6 +7,7 @@
 #include "platform/reflect/Registration.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/PlatformSettings.h"
+#include "platform/services/SystemServices.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Text.h"
 
@@ -62,13 +63,11 @@ void main_menu::more_games() {
 }
 
 void main_menu::privacy_policy() {
-  // The system service that opens the browser is still to come; until then the address is named.
-  const std::string& page = zv::PlatformSettings::Current().privacyPolicy;
-  zv::log::Warning("main_menu: no browser to open the privacy policy " + page);
+  zv::SystemServices::OpenUrl(zv::PlatformSettings::Current().privacyPolicy);
 }
 
 void main_menu::exit() {
-  world().Quit();
+  zv::SystemServices::Quit();
 }
 
 void main_menu::Rewarded_Adds() {

@@ -77,6 +77,11 @@ TEST(FrontEndTest, FromTheSplashThroughAnOutfitPurchaseAndTheFirstLevelBackToThe
   // The locked level's button takes no press; the quit dialog's Quit ends the run early.
   EXPECT_NE(r.out.find("click on \"Canvas/Levels/Level2\" not taken"), std::string::npos) << r.out;
   EXPECT_LT(std::stod(lines.back()), 40.0) << r.out;
+  EXPECT_NE(r.out.find(" service quit"), std::string::npos) << r.out;
+  // The privacy button opens the page platform.json names.
+  const size_t page = r.out.find("10.600 service open-url ");
+  ASSERT_NE(page, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.substr(r.out.find('\n', page) - 8, 8), "/privacy");
   // The progress record was written on the first start, beside the settings.
   EXPECT_TRUE(std::filesystem::exists(temp.path() / "data" / "Tarvik.Data"));
   EXPECT_TRUE(std::filesystem::exists(temp.path() / "data" / "settings.db"));
