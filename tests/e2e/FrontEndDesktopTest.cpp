@@ -55,8 +55,9 @@ TEST(FrontEndDesktopTest, EveryScreenOfTheFrontEndIsDrawnInTheWindow) {
   const std::filesystem::path shots = keep ? std::filesystem::path(keep) : temp.path();
   std::filesystem::create_directories(shots);
   const std::vector<std::pair<double, std::string>> screens = {
-      {3, "splash"},    {12, "menu"},  {18, "outfit-price"},     {19.5, "outfit-bought"},
-      {21.5, "levels"}, {27, "level"}, {31.5, "level-complete"}, {33.5, "menu-again"}};
+      {3, "splash"},           {12, "menu"},           {18, "outfit-price"},
+      {19.5, "outfit-bought"}, {21.5, "levels"},       {27, "level"},
+      {28.5, "level-paused"},  {34, "level-complete"}, {36.5, "menu-again"}};
   nlohmann::json script = nlohmann::json::parse(R"([
     { "at": 11.2, "click": "Canvas/Tutorial/Card/Ok" },
     { "at": 12.5, "click": "Canvas/Play" },
@@ -66,8 +67,11 @@ TEST(FrontEndDesktopTest, EveryScreenOfTheFrontEndIsDrawnInTheWindow) {
     { "at": 19.8, "click": "Canvas/Next" },
     { "at": 21, "click": "Canvas/Tutorial/Card/Ok" },
     { "at": 22, "click": "Canvas/Levels/Level1" },
-    { "at": 32, "click": "HUD/CompletePanel/Inner/Menu" },
-    { "at": 34, "quit": true }
+    { "at": 27.5, "press": "Cancel" },
+    { "at": 29.5, "click": "HUD/PausePanel/Resume" },
+    { "at": 30.5, "click": "HUD/Controls/SkipLevel" },
+    { "at": 35, "click": "HUD/CompletePanel/Inner/Menu" },
+    { "at": 37.5, "quit": true }
   ])");
   for (const auto& [at, name] : screens) {
     script.push_back({{"at", at}, {"screenshot", (shots / (name + ".png")).string()}});
@@ -78,7 +82,7 @@ TEST(FrontEndDesktopTest, EveryScreenOfTheFrontEndIsDrawnInTheWindow) {
   const auto r =
       zvtest::RunProcess({"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0", xvfbRun.string(), "-a",
                           "-s", "-screen 0 1280x720x24", ZV_EXECUTABLE, "play", "--script",
-                          scriptFile.string(), "--seconds", "40", "--data-dir",
+                          scriptFile.string(), "--seconds", "45", "--data-dir",
                           (temp.path() / "data").string()})
           .TimeLimit(90)
           .Run();
