@@ -6,7 +6,10 @@
 namespace game {
 
 void BackKey::Update() {
-  if (zv::Input::GetButtonDown("Cancel")) Back();
+  // A press something else acted on first (a cut-scene's skip) goes no further.
+  if (!zv::Input::GetButtonDown("Cancel") || zv::Input::ButtonDownUsed("Cancel")) return;
+  zv::Input::UseButtonDown("Cancel");
+  Back();
 }
 
 void BackKey::Back() {

@@ -1,8 +1,8 @@
 #pragma once
 // The way back from a screen: when the player presses the virtual button "Cancel" (Escape on the
-// desktop, the back key on a phone), invokes onBack, which the scene wires to whatever "back"
-// means there: the pause panel in a level, the main menu from a selection screen, the quit
-// dialog in the main menu.
+// desktop, the back key on a phone) and nothing else took the press, takes it and invokes
+// onBack, which the scene wires to whatever "back" means there: the pause panel in a level, the
+// main menu from a selection screen, the quit dialog in the main menu.
 
 #include "platform/engine/Behaviour.h"
 #include "platform/events/SceneEvent.h"

@@ -79,4 +79,27 @@ TEST(ClassroomLevelTest, AFailedLevelIsTriedAgainAtTheSameIndex) {
   }
 }
 
+// "Skip level" pressed just before the level's activity completes itself (at 4.05 s): the skip
+// pays and advances once, and the activity's own completion that follows does neither.
+TEST(ClassroomLevelTest, ASkipJustBeforeTheActivityCompletesPaysAndAdvancesOnce) {
+  const auto r =
+      zvtest::RunProcess::Zelvora({"run", "--script", kScripts + "/classroom_skip.script.json"})
+          .TimeLimit(60)
+          .Run();
+  ASSERT_EQ(r.exitCode, 0) << r.Describe();
+  const std::vector<std::string> expected = {
+      "4.050 warning Activity GreetTheClass has ended; it does not complete any more",
+      "5.000 probe setting coin = 500",
+      "5.000 probe setting Activity = 1",
+      "5.000 probe static level_selection_script.level = 1",
+  };
+  const std::vector<std::string> lines = r.OutLines();
+  size_t at = 0;
+  for (const std::string& want : expected) {
+    while (at < lines.size() && lines[at] != want) ++at;
+    ASSERT_LT(at, lines.size()) << "missing or out of order: " << want << "\n" << r.out;
+  }
+  EXPECT_EQ(r.out.find("GreetTheClass_Activity_Completed"), std::string::npos) << r.out;
+}
+
 }  // namespace
