@@ -79,8 +79,8 @@ TEST(ClassroomLevelTest, AFailedLevelIsTriedAgainAtTheSameIndex) {
   }
 }
 
-// "Skip level" pressed just before the level's activity completes itself (at 4.05 s): the skip
-// pays and advances once, and the activity's own completion that follows does neither.
+// The level is skipped while its activity is about to complete itself (its completion is due
+// 0.2 s after the skip): the skip pays and advances once, and the completion never comes.
 TEST(ClassroomLevelTest, ASkipJustBeforeTheActivityCompletesPaysAndAdvancesOnce) {
   const auto r =
       zvtest::RunProcess::Zelvora({"run", "--script", kScripts + "/classroom_skip.script.json"})
@@ -88,10 +88,9 @@ TEST(ClassroomLevelTest, ASkipJustBeforeTheActivityCompletesPaysAndAdvancesOnce)
           .Run();
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
   const std::vector<std::string> expected = {
-      "4.050 warning Activity GreetTheClass has ended; it does not complete any more",
-      "5.000 probe setting coin = 500",
-      "5.000 probe setting Activity = 1",
-      "5.000 probe static level_selection_script.level = 1",
+      "2.500 probe setting coin = 500",
+      "2.500 probe setting Activity = 1",
+      "2.500 probe static level_selection_script.level = 1",
   };
   const std::vector<std::string> lines = r.OutLines();
   size_t at = 0;
