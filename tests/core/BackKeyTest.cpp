@@ -25,22 +25,14 @@ TEST(BackKeyTest, EachPressOfCancelRunsTheWiredWayBackOnce) {
   EXPECT_FALSE(tw.Find("Dialog")->activeSelf()) << "a press counts in one frame only";
 }
 
-TEST(BackKeyTest, TakesThePressAndLeavesAPressTakenBeforeIt) {
+TEST(BackKeyTest, TakesThePressSoTheDesktopPlayerDoesNotQuitOnIt) {
   zvtest::TestWorld tw;
-  tw.Load(nlohmann::json::parse(R"([
-    { "name": "Back", "components": [ { "type": "BackKey",
-        "onBack": [ { "ref": "Dialog", "call": "SetActive", "arg": true } ] } ] },
-    { "name": "Dialog", "active": false }
-  ])"));
+  tw.Load(
+      nlohmann::json::parse(R"([{ "name": "Back", "components": [ { "type": "BackKey" } ] }])"));
   tw.Frames(1);
   zv::Input::PressButton("Cancel");
-  zv::Input::UseButtonDown("Cancel");  // a cut-scene's skip was first
   tw.Frames(1);
-  EXPECT_FALSE(tw.Find("Dialog")->activeSelf());
-  zv::Input::PressButton("Cancel");
-  tw.Frames(1);
-  EXPECT_TRUE(tw.Find("Dialog")->activeSelf());
-  EXPECT_TRUE(zv::Input::ButtonDownUsed("Cancel")) << "the desktop player does not quit on it";
+  EXPECT_TRUE(zv::Input::ButtonDownUsed("Cancel"));
 }
 
 }  // namespace

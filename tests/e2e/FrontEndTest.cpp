@@ -1,6 +1,6 @@
 // Plays the shipped game from its first scene through the real executable: the splash, the main
 // menu's starting coins, the outfit scene where dress 1 is bought, the level selection with its
-// locks, level 0 played to its end in the bought dress, the way back to the menu, and the back key
+// locks, level 0 in the bought dress until its activity completes and pays, the way back to the menu, and the back key
 // on the selection and menu screens. The progress record is kept beside the settings.
 
 #include <gtest/gtest.h>
@@ -55,21 +55,22 @@ TEST(FrontEndTest, FromTheSplashThroughAnOutfitPurchaseAndTheFirstLevelBackToThe
       "19.700 service analytics-event GreetTheClass_Activity_Start",
       "21.000 probe Player/Outfit/Dress/Dress1.activeSelf = true",
       "21.000 probe Player/Outfit/Dress/Dress0.activeSelf = false",
-      "34.300 service analytics-event GreetTheClass_Activity_Completed",
-      "39.000 probe setting coin = 500",
-      "39.000 probe setting Activity = 1",
-      "39.050 runner scene MainMenu loaded (single)",
-      "40.000 probe Canvas/Coins/Amount.Text.text = \"500\"",
-      "40.000 probe Canvas/Tutorial.activeSelf = false",
-      "43.550 runner scene CharacterSelection loaded (single)",
-      "43.550 info SelectedDress1",
-      "45.017 runner scene LevelSelection loaded (single)",
-      "45.500 probe Canvas/Levels/Level2.Button.interactable = true",
+      // The level's activity completes (its own story is the level tests' business).
+      "23.000 service analytics-event GreetTheClass_Activity_Completed",
+      "27.000 probe setting coin = 500",
+      "27.000 probe setting Activity = 1",
+      "27.050 runner scene MainMenu loaded (single)",
+      "28.000 probe Canvas/Coins/Amount.Text.text = \"500\"",
+      "28.000 probe Canvas/Tutorial.activeSelf = false",
+      "31.550 runner scene CharacterSelection loaded (single)",
+      "31.550 info SelectedDress1",
+      "33.017 runner scene LevelSelection loaded (single)",
+      "33.500 probe Canvas/Levels/Level2.Button.interactable = true",
       // The rewarded-unlock buttons keep the state the scene gives them until an unlock.
-      "45.500 probe Canvas/Rewards/Unlock3.activeSelf = false",
-      "45.700 probe Canvas/Loading.activeSelf = true",
-      "47.617 runner scene MainMenu loaded (single)",
-      "48.100 probe Canvas/QuitDialog.activeSelf = true",
+      "33.500 probe Canvas/Rewards/Unlock3.activeSelf = false",
+      "33.700 probe Canvas/Loading.activeSelf = true",
+      "35.617 runner scene MainMenu loaded (single)",
+      "36.100 probe Canvas/QuitDialog.activeSelf = true",
   };
   const std::vector<std::string> lines = r.OutLines();
   size_t at = 0;
@@ -79,7 +80,7 @@ TEST(FrontEndTest, FromTheSplashThroughAnOutfitPurchaseAndTheFirstLevelBackToThe
   }
   // The locked level's button takes no press; the quit dialog's Quit ends the run early.
   EXPECT_NE(r.out.find("click on \"Canvas/Levels/Level2\" not taken"), std::string::npos) << r.out;
-  EXPECT_LT(std::stod(lines.back()), 50.0) << r.out;
+  EXPECT_LT(std::stod(lines.back()), 40.0) << r.out;
   EXPECT_NE(r.out.find(" service quit"), std::string::npos) << r.out;
   // The privacy button opens the page platform.json names.
   const size_t page = r.out.find("10.600 service open-url ");
