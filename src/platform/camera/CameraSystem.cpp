@@ -5,6 +5,7 @@
 
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/VirtualCamera.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 
 namespace zv {
@@ -21,8 +22,9 @@ void RemoveFrom(std::vector<Ref<T>>& list, T* item) {
 }  // namespace
 
 CameraSystem& CameraSystem::Of(World& world) {
-  if (auto* system = world.GetSystem<CameraSystem>()) return *system;
-  return world.AddSystem<CameraSystem>();
+  auto* system = world.GetSystem<CameraSystem>();
+  ZV_ASSERT(system != nullptr);
+  return *system;
 }
 
 void CameraSystem::AddCamera(VirtualCamera* camera) {
@@ -92,3 +94,5 @@ void CameraSystem::CameraBrain(World& world) {
 }
 
 }  // namespace zv
+
+ZV_REGISTER_SYSTEM(zv::CameraSystem, kCamera);

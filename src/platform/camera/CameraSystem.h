@@ -1,9 +1,9 @@
 #pragma once
 // CameraSystem: the world system of the camera module. It keeps the live virtual cameras and the
 // brains, runs the brains (in the physics step and at the camera phase of the frame, as each
-// brain's update method says) and holds the shake impulses the virtual cameras hear. A world gets
-// one the first time a virtual camera, a brain or an impulse source needs it. Nothing allocates per
-// frame: the lists change only when cameras and brains go live or stop being live.
+// brain's update method says) and holds the shake impulses the virtual cameras hear. Every world
+// is built with one. Nothing allocates per frame: the lists change only when cameras and brains
+// go live or stop being live.
 
 #include <array>
 #include <cstdint>
@@ -21,7 +21,7 @@ class VirtualCamera;
 
 class CameraSystem final : public WorldSystem {
  public:
-  // The world's camera system, added when it has none.
+  // The world's camera system.
   static CameraSystem& Of(World& world);
 
   void AddCamera(VirtualCamera* camera);

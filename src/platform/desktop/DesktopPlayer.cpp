@@ -423,3 +423,5 @@ bool DesktopPlayer::SaveScreenshot(World& world, const std::filesystem::path& fi
 }
 
 }  // namespace zv
+
+ZV_PLACE_SYSTEM(zv::DesktopPlayer, kDesktop);
