@@ -13,6 +13,8 @@
 #include "platform/camera/Camera.h"
 #include "platform/engine/World.h"
 #include "platform/physics/PrimitiveMesh.h"
+#include "platform/render/BoneAttachment.h"
+#include "platform/render/HumanoidModel.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -482,10 +484,16 @@ void GlRenderer::Collect(GameObject& object, const glm::mat4& view, std::vector<
     const int mesh = MeshIndex(r->mesh);
     if (mesh < 0) continue;
     DrawItem item = ItemFor(*r, mesh, object);
+    if (const BoneAttachment* a = object.GetComponent<BoneAttachment>();
+        a && a->isActiveAndEnabled()) {
+      item.model = a->WorldMatrix();
+    }
     if (item.color.w <= 0.0f || item.dissolve == 0.0f) continue;
     item.depth = -(view * item.model[3]).z;
     (item.color.w < 1.0f ? blended : opaque).push_back(item);
   }
+  if (const HumanoidModel* h = object.GetComponent<HumanoidModel>(); h && h->isActiveAndEnabled())
+    AddFigure(*h, view, opaque);
   if (const ParticleSystem* p = object.GetComponent<ParticleSystem>(); p && p->isActiveAndEnabled())
     AddParticles(object, view, blended);
   for (Transform* child : object.transform()->children()) {
@@ -517,6 +525,19 @@ void GlRenderer::AddParticles(GameObject& object, const glm::mat4& view,
       item.depth = -(view * glm::vec4(at, 1.0f)).z;
       blended.push_back(item);
     }
+  }
+}
+
+void GlRenderer::AddFigure(const HumanoidModel& figure, const glm::mat4& view,
+                           std::vector<DrawItem>& opaque) const {
+  for (const HumanoidModel::Part& part : figure.Parts()) {
+    DrawItem item;
+    item.mesh = MeshIndex(part.mesh);
+    if (item.mesh < 0) continue;
+    item.model = part.model;
+    item.color = ToLinear(part.color);
+    item.depth = -(view * item.model[3]).z;
+    opaque.push_back(item);
   }
 }
 

@@ -16,6 +16,8 @@
 //        shows the text written in chalk over its texture;
 //  - [x] the main camera: the enabled Camera on the object tagged "MainCamera", else the first
 //        enabled Camera (field of view, near and far clip, the project's aspect);
+//  - [x] people: every HumanoidModel's posed figure, and MeshRenderers with a BoneAttachment
+//        (outfit items) on their bone;
 //  - [x] particles as small fading puffs around their recent emits;
 //  - [ ] mesh assets, more lights.
 //
@@ -35,6 +37,7 @@ namespace zv {
 
 class Camera;
 class GameObject;
+class HumanoidModel;
 class MeshRenderer;
 class TextRasterizer;
 class World;
@@ -96,6 +99,8 @@ class GlRenderer {
 
   void Collect(GameObject& object, const glm::mat4& view, std::vector<DrawItem>& opaque,
                std::vector<DrawItem>& blended, const GameObject** sun);
+  void AddFigure(const HumanoidModel& figure, const glm::mat4& view,
+                 std::vector<DrawItem>& opaque) const;
   void AddParticles(GameObject& object, const glm::mat4& view,
                     std::vector<DrawItem>& blended) const;
   [[nodiscard]] DrawItem ItemFor(const MeshRenderer& r, int mesh, GameObject& object);
