@@ -81,22 +81,23 @@ TEST(HumanoidPose, TwelveSeatedVariantsAndClappingOverAnyState) {
 }
 
 nlohmann::json Figure() {
-  return {{{"name", "Kid"},
-           {"components", {{{"type", "Animator"}, {"controller", {{"asset", "kid.controller.json"}}}}}},
-           {"children",
-            {{{"name", "Model"},
-              {"components", {{{"type", "HumanoidModel"}, {"height", 1.7}}}},
-              {"children",
-               {{{"name", "Cap"},
-                 {"active", false},
-                 {"components",
-                  {{{"type", "BoneAttachment"}, {"bone", "Head"}, {"replacesHair", true}},
-                   {{"type", "MeshRenderer"}, {"mesh", "sphere"}}}}},
-                {{"name", "Watch"},
-                 {"position", {0, -0.05, 0}},
-                 {"components",
-                  {{{"type", "BoneAttachment"}, {"bone", "HandL"}},
-                   {{"type", "MeshRenderer"}, {"mesh", "cube"}}}}}}}}}}}};
+  return {
+      {{"name", "Kid"},
+       {"components", {{{"type", "Animator"}, {"controller", {{"asset", "kid.controller.json"}}}}}},
+       {"children",
+        {{{"name", "Model"},
+          {"components", {{{"type", "HumanoidModel"}, {"height", 1.7}}}},
+          {"children",
+           {{{"name", "Cap"},
+             {"active", false},
+             {"components",
+              {{{"type", "BoneAttachment"}, {"bone", "Head"}, {"replacesHair", true}},
+               {{"type", "MeshRenderer"}, {"mesh", "sphere"}}}}},
+            {{"name", "Watch"},
+             {"position", {0, -0.05, 0}},
+             {"components",
+              {{{"type", "BoneAttachment"}, {"bone", "HandL"}},
+               {{"type", "MeshRenderer"}, {"mesh", "cube"}}}}}}}}}}}};
 }
 
 TEST(HumanoidModel, FollowsItsAnimatorAndCarriesOutfitItemsOnItsBones) {

@@ -108,7 +108,7 @@ bool DesktopPlayer::Create(World& world, const Options& options, std::string& wh
   const Uint32 flags =
       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   // Smoothed edges where the driver offers multisampling; without it the window opens plain.
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, kMultisamples > 0 ? 1 : 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, kMultisamples);
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              size.x, size.y, flags);
@@ -132,8 +132,8 @@ bool DesktopPlayer::Create(World& world, const Options& options, std::string& wh
   }
   SDL_GL_MakeCurrent(window_, glContext_);
   glEnable(GL_MULTISAMPLE);
-  vsync_ = options_.vsync && SDL_GL_SetSwapInterval(1) == 0;
-  limiter_ = true;
+  vsync_ = options_.vsync ? SDL_GL_SetSwapInterval(1) == 0 : (SDL_GL_SetSwapInterval(0), false);
+  limiter_ = options_.limitFrameRate;
 
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
@@ -338,7 +338,8 @@ void DesktopPlayer::EndFrame() {
   if (vsync_ && measuredFrames_ < kVsyncProbeFrames) {
     measuredSeconds_ += swap;
     if (++measuredFrames_ == kVsyncProbeFrames) {
-      limiter_ = measuredSeconds_ / kVsyncProbeFrames < kVsyncHoldShare * period;
+      limiter_ = options_.limitFrameRate &&
+                 measuredSeconds_ / kVsyncProbeFrames < kVsyncHoldShare * period;
     }
   }
   Pace();

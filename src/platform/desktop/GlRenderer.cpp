@@ -30,6 +30,7 @@ namespace {
 constexpr const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;  // per vertex for batched figures, else (1, 1, 1, 1)
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
@@ -39,7 +40,9 @@ out vec3 vWorld;
 out vec3 vLocal;
 out vec3 vLocalNormal;
 out vec4 vLight;
+out vec4 vColor;
 void main() {
+  vColor = aColor;
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vLocal = aPosition;
@@ -56,6 +59,7 @@ in vec3 vWorld;
 in vec3 vLocal;
 in vec3 vLocalNormal;
 in vec4 vLight;
+in vec4 vColor;
 uniform vec4 uColor;        // linear
 uniform vec3 uEmission;     // linear
 uniform int uTextured;
@@ -64,7 +68,6 @@ uniform float uTiling;      // metres per repeat; 0: once over each face
 uniform float uDissolve;    // shown share; below 0: all
 uniform sampler2DShadow uShadow;
 uniform int uReceive;
-uniform float uShadowTexel;
 uniform vec3 uLightDir;     // towards the light
 uniform vec3 uLightColor;
 uniform vec3 uSky;
@@ -91,11 +94,8 @@ float Shadow(vec3 n) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float slope = 1.0 - max(dot(n, uLightDir), 0.0);
   float ref = p.z - (0.0008 + 0.0025 * slope);
-  float lit = 0.0;
-  for (int i = -1; i <= 1; ++i)
-    for (int j = -1; j <= 1; ++j)
-      lit += texture(uShadow, vec3(p.xy + vec2(i, j) * uShadowTexel, ref));
-  return lit / 9.0;
+  // One tap: with linear filtering the compare already softens the edge over 2 x 2 texels.
+  return texture(uShadow, vec3(p.xy, ref));
 }
 
 void main() {
@@ -103,7 +103,7 @@ void main() {
   vec3 n = normalize(vNormal);
   // Both sides lit: the side the camera sees faces it.
   if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
-  vec4 base = uColor;
+  vec4 base = uColor * vColor;
   if (uTextured == 1) {
     vec2 uv = uTiling > 0.0 ? FaceUv(vWorld, n, true) / uTiling
                             : FaceUv(vLocal, normalize(vLocalNormal), false);
@@ -215,7 +215,7 @@ GLuint Upload(const TexturePixels& picture) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA,
                GL_UNSIGNED_BYTE, picture.rgba.data());
   glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -254,6 +254,70 @@ std::vector<float> ShadedVertices(const PrimitiveMesh& mesh) {
     }
   }
   return out;
+}
+
+// The figures' shapes, coarser than the primitives: a person has some forty parts, so these keep
+// the vertices of a classroom full of people low. A surface of revolution about y through the
+// profile (radius, y), top to bottom, with `segments` around.
+PrimitiveMesh LowPolyLathe(const std::vector<glm::vec2>& profile, int segments) {
+  PrimitiveMesh m;
+  for (size_t r = 0; r + 1 < profile.size(); ++r) {
+    for (int j = 0; j < segments; ++j) {
+      auto point = [&](size_t ring, int k) {
+        const float phi =
+            6.2831853f * static_cast<float>(k % segments) / static_cast<float>(segments);
+        return glm::vec3(profile[ring].x * std::cos(phi), profile[ring].y,
+                         profile[ring].x * std::sin(phi));
+      };
+      const auto base = static_cast<int>(m.vertices.size());
+      m.vertices.insert(m.vertices.end(),
+                        {point(r, j), point(r, j + 1), point(r + 1, j), point(r + 1, j + 1)});
+      // Outward: seen from outside, counter-clockwise.
+      if (profile[r].x > 0.0f) m.indices.insert(m.indices.end(), {base, base + 1, base + 3});
+      if (profile[r + 1].x > 0.0f) m.indices.insert(m.indices.end(), {base, base + 3, base + 2});
+    }
+  }
+  // Welding equal points lets the normals be shared across gentle edges.
+  PrimitiveMesh welded;
+  for (int index : m.indices) {
+    const glm::vec3 v = m.vertices[index];
+    int found = -1;
+    for (size_t k = 0; k < welded.vertices.size(); ++k) {
+      if (glm::distance(welded.vertices[k], v) < 1e-5f) found = static_cast<int>(k);
+    }
+    if (found < 0) {
+      found = static_cast<int>(welded.vertices.size());
+      welded.vertices.push_back(v);
+    }
+    welded.indices.push_back(found);
+  }
+  // Make every triangle face away from the axis (the profile's order decides the winding).
+  for (size_t t = 0; t + 2 < welded.indices.size(); t += 3) {
+    const glm::vec3 a = welded.vertices[welded.indices[t]];
+    const glm::vec3 b = welded.vertices[welded.indices[t + 1]];
+    const glm::vec3 c = welded.vertices[welded.indices[t + 2]];
+    if (glm::dot(glm::cross(b - a, c - a), a + b + c) < 0.0f) {
+      std::swap(welded.indices[t + 1], welded.indices[t + 2]);
+    }
+  }
+  return welded;
+}
+
+PrimitiveMesh LowPolyRound(float halfSpan) {
+  constexpr int kRings = 6;
+  std::vector<glm::vec2> profile;
+  for (int i = 0; i <= kRings; ++i) {
+    const float theta = 3.1415927f * static_cast<float>(i) / kRings;
+    const float r = i == 0 || i == kRings ? 0.0f : 0.5f * std::sin(theta);
+    const float y = 0.5f * std::cos(theta);
+    if (halfSpan > 0 && i == kRings / 2) {
+      profile.emplace_back(r, halfSpan);
+      profile.emplace_back(r, -halfSpan);
+    } else {
+      profile.emplace_back(r, y + (i < kRings / 2 ? halfSpan : -halfSpan));
+    }
+  }
+  return LowPolyLathe(profile, 10);
 }
 
 int MeshIndex(std::string_view name) {
@@ -309,7 +373,6 @@ bool GlRenderer::CreatePrograms(std::string& why) {
   u_.dissolve = at("uDissolve");
   u_.shadow = at("uShadow");
   u_.receive = at("uReceive");
-  u_.shadowTexel = at("uShadowTexel");
   u_.lightDir = at("uLightDir");
   u_.lightColor = at("uLightColor");
   u_.sky = at("uSky");
@@ -318,6 +381,29 @@ bool GlRenderer::CreatePrograms(std::string& why) {
   uDepthModel_ = glGetUniformLocation(depthProgram_, "uModel");
   uDepthViewProj_ = glGetUniformLocation(depthProgram_, "uViewProj");
   return true;
+}
+
+void GlRenderer::CreateFigureMeshes() {
+  const PrimitiveMesh shapes[] = {
+      LowPolyRound(0.0f), LowPolyRound(0.5f),
+      LowPolyLathe({{0.0f, 1.0f}, {0.5f, 1.0f}, {0.5f, -1.0f}, {0.0f, -1.0f}}, 10),
+      *PrimitiveMesh::Find("cube")};
+  for (size_t i = 0; i < std::size(shapes); ++i) figureShapes_[i] = ShadedVertices(shapes[i]);
+  glGenVertexArrays(1, &figureVao_);
+  glGenBuffers(1, &figureVbo_);
+  glBindVertexArray(figureVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, figureVbo_);
+  constexpr GLsizei kStride = 10 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride,
+                        reinterpret_cast<const void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kStride,
+                        reinterpret_cast<const void*>(6 * sizeof(float)));
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void GlRenderer::CreateMeshes() {
@@ -380,6 +466,7 @@ bool GlRenderer::Create(std::string& why) {
     return false;
   }
   CreateMeshes();
+  CreateFigureMeshes();
   for (std::string_view name : TextureGenerator::kNames) {
     textures_[std::string(name)] = Upload(TextureGenerator::Make(name));
   }
@@ -395,6 +482,10 @@ void GlRenderer::Destroy() {
     if (m.vbo) glDeleteBuffers(1, &m.vbo);
     m = GpuMesh{};
   }
+  if (figureVao_) glDeleteVertexArrays(1, &figureVao_);
+  if (figureVbo_) glDeleteBuffers(1, &figureVbo_);
+  figureVao_ = 0;
+  figureVbo_ = 0;
   for (auto& [name, id] : textures_) glDeleteTextures(1, &id);
   textures_.clear();
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
@@ -493,7 +584,7 @@ void GlRenderer::Collect(GameObject& object, const glm::mat4& view, std::vector<
     (item.color.w < 1.0f ? blended : opaque).push_back(item);
   }
   if (const HumanoidModel* h = object.GetComponent<HumanoidModel>(); h && h->isActiveAndEnabled())
-    AddFigure(*h, view, opaque);
+    AddFigure(*h);
   if (const ParticleSystem* p = object.GetComponent<ParticleSystem>(); p && p->isActiveAndEnabled())
     AddParticles(object, view, blended);
   for (Transform* child : object.transform()->children()) {
@@ -528,17 +619,51 @@ void GlRenderer::AddParticles(GameObject& object, const glm::mat4& view,
   }
 }
 
-void GlRenderer::AddFigure(const HumanoidModel& figure, const glm::mat4& view,
-                           std::vector<DrawItem>& opaque) const {
+void GlRenderer::AddFigure(const HumanoidModel& figure) {
   for (const HumanoidModel::Part& part : figure.Parts()) {
-    DrawItem item;
-    item.mesh = MeshIndex(part.mesh);
-    if (item.mesh < 0) continue;
-    item.model = part.model;
-    item.color = ToLinear(part.color);
-    item.depth = -(view * item.model[3]).z;
-    opaque.push_back(item);
+    const auto shape = std::find(kFigureShapes.begin(), kFigureShapes.end(), part.mesh);
+    if (shape == kFigureShapes.end()) continue;
+    const std::vector<float>& source = figureShapes_[shape - kFigureShapes.begin()];
+    const glm::mat3 linear(part.model);
+    const float det = glm::determinant(linear);
+    if (!std::isfinite(det) || std::abs(det) < 1e-12f) continue;
+    const glm::mat3 normal = glm::transpose(glm::inverse(linear));
+    const glm::vec4 color = ToLinear(part.color);
+    for (size_t v = 0; v + 5 < source.size(); v += 6) {
+      const glm::vec3 p =
+          glm::vec3(part.model * glm::vec4(source[v], source[v + 1], source[v + 2], 1));
+      const glm::vec3 n =
+          glm::normalize(normal * glm::vec3(source[v + 3], source[v + 4], source[v + 5]));
+      figureBatch_.insert(figureBatch_.end(),
+                          {p.x, p.y, p.z, n.x, n.y, n.z, color.x, color.y, color.z, color.w});
+    }
   }
+}
+
+void GlRenderer::DrawFigures(bool lit) {
+  if (figureBatch_.empty()) return;
+  if (lit) {
+    const glm::mat4 identity(1.0f);
+    const glm::mat3 normal(1.0f);
+    glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix3fv(u_.normal, 1, GL_FALSE, glm::value_ptr(normal));
+    glUniform4f(u_.color, 1, 1, 1, 1);
+    glUniform3f(u_.emission, 0, 0, 0);
+    glUniform1i(u_.textured, 0);
+    glUniform1f(u_.dissolve, -1.0f);
+    glUniform1i(u_.receive, 1);
+    glDisable(GL_CULL_FACE);
+    ++drawn_;
+  }
+  glBindVertexArray(figureVao_);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(figureBatch_.size() / 10));
+}
+
+void GlRenderer::UploadFigures() {
+  glBindBuffer(GL_ARRAY_BUFFER, figureVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(figureBatch_.size() * sizeof(float)),
+               figureBatch_.data(), GL_STREAM_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 // [SECTION] Drawing
@@ -602,6 +727,9 @@ void GlRenderer::DrawShadows(const std::vector<DrawItem>& items, const glm::mat4
     glBindVertexArray(m.vao);
     glDrawArrays(GL_TRIANGLES, 0, m.vertexCount);
   }
+  const glm::mat4 identity(1.0f);
+  glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, glm::value_ptr(identity));
+  DrawFigures(false);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFbo));
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
   if (scissor) glEnable(GL_SCISSOR_TEST);
@@ -654,6 +782,7 @@ void GlRenderer::Draw(World& world) {
   viewMirrored_ = glm::determinant(glm::mat3(view)) < 0.0f;
   std::vector<DrawItem> opaque;
   std::vector<DrawItem> blended;
+  figureBatch_.clear();
   const GameObject* sun = nullptr;
   world.ForEachScene([&](const Scene& scene) {
     for (GameObject* root : scene.roots()) Collect(*root, view, opaque, blended, &sun);
@@ -663,6 +792,7 @@ void GlRenderer::Draw(World& world) {
   const glm::vec3 lightDir = sun ? -glm::normalize(sun->transform()->forward()) : kDefaultLightDir;
   const glm::vec3 cameraPos = camera->transform()->position();
 
+  UploadFigures();
   const glm::mat4 lightViewProj = ShadowViewProj(opaque, lightDir);
   DrawShadows(opaque, lightViewProj);
 
@@ -676,7 +806,6 @@ void GlRenderer::Draw(World& world) {
   glUniform3fv(u_.sky, 1, glm::value_ptr(kSkyAmbient));
   glUniform3fv(u_.ground, 1, glm::value_ptr(kGroundAmbient));
   glUniform3fv(u_.cameraPos, 1, glm::value_ptr(cameraPos));
-  glUniform1f(u_.shadowTexel, 1.0f / kShadowMapSize);
   glUniform1i(u_.texture, 0);
   glUniform1i(u_.shadow, 1);
   glActiveTexture(GL_TEXTURE1);
@@ -685,7 +814,9 @@ void GlRenderer::Draw(World& world) {
 
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
+  glVertexAttrib4f(2, 1, 1, 1, 1);  // meshes without per-vertex colour
   DrawItems(opaque);
+  DrawFigures(true);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);

@@ -29,6 +29,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -47,7 +48,10 @@ class GlRenderer {
   // The clear colour of the view, a soft sky blue.
   static constexpr glm::vec4 kSkyColor{0.62f, 0.78f, 0.92f, 1.0f};
   // The side of the square shadow map, in texels.
-  static constexpr int kShadowMapSize = 2048;
+  static constexpr int kShadowMapSize = 1024;
+  // The shapes figures are made of, drawn coarser than the primitives of the same names.
+  static constexpr std::array<std::string_view, 4> kFigureShapes = {"sphere", "capsule", "cylinder",
+                                                                    "cube"};
 
   GlRenderer();
   ~GlRenderer();
@@ -94,13 +98,17 @@ class GlRenderer {
   struct LitUniforms {
     int model = -1, viewProj = -1, normal = -1, lightViewProj = -1, color = -1, emission = -1,
         textured = -1, texture = -1, tiling = -1, dissolve = -1, shadow = -1, receive = -1,
-        lightDir = -1, lightColor = -1, sky = -1, ground = -1, cameraPos = -1, shadowTexel = -1;
+        lightDir = -1, lightColor = -1, sky = -1, ground = -1, cameraPos = -1;
   };
 
   void Collect(GameObject& object, const glm::mat4& view, std::vector<DrawItem>& opaque,
                std::vector<DrawItem>& blended, const GameObject** sun);
-  void AddFigure(const HumanoidModel& figure, const glm::mat4& view,
-                 std::vector<DrawItem>& opaque) const;
+  // Figures are batched: every part's vertices in world space, with their colour, in one
+  // buffer drawn with one call per pass.
+  void AddFigure(const HumanoidModel& figure);
+  void UploadFigures();
+  void DrawFigures(bool lit);
+  void CreateFigureMeshes();
   void AddParticles(GameObject& object, const glm::mat4& view,
                     std::vector<DrawItem>& blended) const;
   [[nodiscard]] DrawItem ItemFor(const MeshRenderer& r, int mesh, GameObject& object);
@@ -121,6 +129,10 @@ class GlRenderer {
   std::array<GpuMesh, 5> meshes_{};  // in MeshRenderer::kPrimitiveMeshes order
   unsigned shadowFbo_ = 0;
   unsigned shadowMap_ = 0;
+  std::array<std::vector<float>, 4> figureShapes_;  // position, normal, in kFigureShapes order
+  std::vector<float> figureBatch_;                  // position, normal, colour per vertex
+  unsigned figureVao_ = 0;
+  unsigned figureVbo_ = 0;
   std::map<std::string, unsigned> textures_;  // generated pictures by name (and board text)
   std::unique_ptr<TextRasterizer> writer_;
   bool created_ = false;
