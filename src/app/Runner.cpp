@@ -118,8 +118,8 @@ int Runner::Run() {
       return kExitFailure;
     } else {
       zv::log::Runner(why + ": running headless");
-      err_ << "for the game's window without a display, use a virtual one: "
-           << kVirtualDisplayHint << "\n";
+      err_ << "for the game's window without a display, use a virtual one: " << kVirtualDisplayHint
+           << "\n";
     }
   }
 
