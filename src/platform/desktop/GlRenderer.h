@@ -19,6 +19,7 @@
 //  - [x] people: every HumanoidModel's posed figure, and MeshRenderers with a BoneAttachment
 //        (outfit items) on their bone;
 //  - [x] particles as small fading puffs around their recent emits;
+//  - [x] with debug lines on, this frame's DebugLines as thin bars of their colour;
 //  - [ ] mesh assets, more lights.
 //
 // Explicit brackets: Create once a GL context is current, Draw each frame, Destroy before the
@@ -63,8 +64,9 @@ class GlRenderer {
   bool Create(std::string& why);
   // Frees what Create made; the context must still be current. Safe to call twice.
   void Destroy();
-  // Clears the current viewport to the sky and draws the world through its main camera.
-  void Draw(World& world);
+  // Clears the current viewport to the sky and draws the world through its main camera; with
+  // `debugLines`, also the frame's DebugLines.
+  void Draw(World& world, bool debugLines = false);
 
   // The main camera of the world, or nullptr when it has no enabled one.
   [[nodiscard]] static Camera* MainCamera(World& world);
@@ -109,6 +111,7 @@ class GlRenderer {
   void UploadFigures();
   void DrawFigures(bool lit);
   void CreateFigureMeshes();
+  static void AddDebugLines(World& world, std::vector<DrawItem>& opaque);
   void AddParticles(GameObject& object, const glm::mat4& view,
                     std::vector<DrawItem>& blended) const;
   [[nodiscard]] DrawItem ItemFor(const MeshRenderer& r, int mesh, GameObject& object);
