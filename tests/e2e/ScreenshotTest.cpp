@@ -1,5 +1,5 @@
 // Pictures of the desktop player under a virtual display, checked for what can be told without a
-// golden image: the teacher's colours and the HUD's text and coin on the shipped classroom, and
+// golden image: the teacher's colours and the HUD's coin balance on the shipped classroom, and
 // a box's shadow darkening the floor beside it.
 
 #include <gtest/gtest.h>
@@ -85,7 +85,7 @@ Picture Shot(const std::string& content, const std::string& seconds) {
   return picture;
 }
 
-TEST(Screenshot, TheClassroomShowsTheTeacherTheHudTextAndTheCoinBalance) {
+TEST(Screenshot, TheClassroomShowsTheTeacherAndTheCoinBalance) {
   if (OnPath("xvfb-run").empty()) GTEST_SKIP() << "xvfb-run is not on PATH";
   const Picture shot = Shot("", "2");
   ASSERT_EQ(shot.width, 1280);
@@ -95,10 +95,10 @@ TEST(Screenshot, TheClassroomShowsTheTeacherTheHudTextAndTheCoinBalance) {
     return r > 150 && r > g + 60 && r > b + 50 && g > 40;
   });
   EXPECT_GT(teacher, 150) << "the teacher is on screen";
-  // The hint along the top left is white text on the room.
-  const int hint = shot.Count(40, 30, 740, 80,
-                              [](int r, int g, int b) { return r > 235 && g > 235 && b > 235; });
-  EXPECT_GT(hint, 300) << "the hint's letters are drawn";
+  // The balance's digits: white text in the coin panel (it never fades with focus mode).
+  const int digits = shot.Count(1110, 112, 1260, 168,
+                                [](int r, int g, int b) { return r > 235 && g > 235 && b > 235; });
+  EXPECT_GT(digits, 40) << "the balance's digits are drawn";
   // The coin: gold in the balance panel under the buttons.
   const int coin = shot.Count(1060, 112, 1260, 168,
                               [](int r, int g, int b) { return r > 200 && g > 140 && b < 90; });

@@ -17,6 +17,7 @@
 #include "platform/render/BoneAttachment.h"
 #include "platform/render/DebugLines.h"
 #include "platform/render/HumanoidModel.h"
+#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -571,6 +572,16 @@ GlRenderer::DrawItem GlRenderer::ItemFor(const MeshRenderer& r, int mesh, GameOb
 void GlRenderer::Collect(GameObject& object, const glm::mat4& view, std::vector<DrawItem>& opaque,
                          std::vector<DrawItem>& blended, const GameObject** sun) {
   if (!object.activeSelf()) return;
+  // The sun: the first enabled directional Light, else the object named "Sun".
+  if (!sunLight_) {
+    for (const Light* light : object.GetComponents<Light>()) {
+      if (light->isActiveAndEnabled() && light->type == LightType::Directional) {
+        sunLight_ = light;
+        *sun = &object;
+        break;
+      }
+    }
+  }
   if (!*sun && object.name == "Sun") *sun = &object;
   for (const MeshRenderer* r : object.GetComponents<MeshRenderer>()) {
     if (!r->isActiveAndEnabled()) continue;
@@ -807,6 +818,7 @@ void GlRenderer::Draw(World& world, bool debugLines) {
   std::vector<DrawItem> blended;
   figureBatch_.clear();
   const GameObject* sun = nullptr;
+  sunLight_ = nullptr;
   world.ForEachScene([&](const Scene& scene) {
     for (GameObject* root : scene.roots()) Collect(*root, view, opaque, blended, &sun);
   });
@@ -826,7 +838,11 @@ void GlRenderer::Draw(World& world, bool debugLines) {
   glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
   glUniformMatrix4fv(u_.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
   glUniform3fv(u_.lightDir, 1, glm::value_ptr(lightDir));
-  glUniform3fv(u_.lightColor, 1, glm::value_ptr(kLightColor));
+  const glm::vec3 lightColor = sunLight_ ? kLightColor * ToLinear(glm::vec3(sunLight_->color)) *
+                                               std::max(0.0f, sunLight_->intensity)
+                                         : kLightColor;
+  sunLight_ = nullptr;  // valid during Draw only
+  glUniform3fv(u_.lightColor, 1, glm::value_ptr(lightColor));
   glUniform3fv(u_.sky, 1, glm::value_ptr(kSkyAmbient));
   glUniform3fv(u_.ground, 1, glm::value_ptr(kGroundAmbient));
   glUniform3fv(u_.cameraPos, 1, glm::value_ptr(cameraPos));

@@ -9,7 +9,8 @@
 //        face of the object when it has none; "_EmissionColor" glows; the shader "Dissolve" shows
 //        the share "_DissolvePower" (0 none, 1 all) of the surface; "_Cull" 1 draws one side only;
 //        alpha below 1 is blended, drawn after the opaque ones from far to near;
-//  - [x] a sun along the forward of the object named "Sun" (else from above and behind), with a
+//  - [x] a sun along the forward of the first enabled directional Light (its colour and
+//        intensity), else of the object named "Sun", else from above and behind, with a
 //        shadow map over everything that casts shadows, a sky-to-ground ambient, per-pixel light
 //        worked in linear colour and written out gamma-corrected;
 //  - [x] text on a board: an object with a MeshRenderer and an enabled Text (and no UI rect)
@@ -40,6 +41,7 @@ namespace zv {
 class Camera;
 class GameObject;
 class HumanoidModel;
+class Light;
 class MeshRenderer;
 class TextRasterizer;
 class World;
@@ -139,7 +141,9 @@ class GlRenderer {
   std::map<std::string, unsigned> textures_;  // generated pictures by name (and board text)
   std::unique_ptr<TextRasterizer> writer_;
   bool created_ = false;
-  bool viewMirrored_ = false;  // the camera's view turns the winding of faces round
+  bool viewMirrored_ = false;
+  const Light* sunLight_ =
+      nullptr;  // the sun's Light while a Draw collects and draws  // the camera's view turns the winding of faces round
   int drawn_ = 0;
 };
 
