@@ -219,7 +219,11 @@ void DesktopPlayer::HandleEvents(World& world) {
         break;
       case SDL_KEYDOWN:
         if (e.key.repeat) break;
-        if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) quit_ = true;
+        // Escape is "Cancel" first (a cut-scene's skip takes it); untaken, it quits (EndFrame).
+        if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) {
+          Input::PressButton("Cancel");
+          cancelPressed_ = true;
+        }
         if (e.key.keysym.scancode == SDL_SCANCODE_F1) debugWindow_ = !debugWindow_;
         if (e.key.keysym.scancode == SDL_SCANCODE_SPACE) Input::PressButton("Jump");
         if (e.key.keysym.scancode == SDL_SCANCODE_LSHIFT) Input::PressButton("Run");
@@ -326,6 +330,8 @@ void DesktopPlayer::Render(World& world) {
 
 void DesktopPlayer::EndFrame() {
   if (!created()) return;
+  if (cancelPressed_ && !Input::ButtonDownUsed("Cancel")) quit_ = true;
+  cancelPressed_ = false;
   FinishUiFrame();
   const Clock::time_point before = Clock::now();
   SDL_GL_SwapWindow(window_);
