@@ -53,7 +53,8 @@ std::filesystem::path OnPath(const std::string& program) {
   return {};
 }
 
-// Plays `content` (the shipped content when empty) for `seconds` and reads the last frame.
+// Plays `content` (the shipped content's classroom when empty) for `seconds` and reads the last
+// frame.
 Picture Shot(const std::string& content, const std::string& seconds) {
   const std::filesystem::path xvfbRun = OnPath("xvfb-run");
   if (xvfbRun.empty()) return {};
@@ -73,7 +74,11 @@ Picture Shot(const std::string& content, const std::string& seconds) {
                                    file.string(),
                                    "--data-dir",
                                    (temp.path() / "data").string()};
-  if (!content.empty()) argv.insert(argv.end(), {"--content", content});
+  if (content.empty()) {
+    argv.insert(argv.end(), {"--scene", "Classroom"});
+  } else {
+    argv.insert(argv.end(), {"--content", content});
+  }
   const auto r = zvtest::RunProcess(argv).TimeLimit(150).Run();
   EXPECT_EQ(r.exitCode, 0) << r.Describe();
   Picture picture;
