@@ -10,6 +10,7 @@
 #include "platform/engine/World.h"
 #include "platform/reflect/NestedReadContext.h"
 #include "platform/reflect/Registry.h"
+#include "platform/reflect/RereadContext.h"
 #include "platform/scene/AssetDatabase.h"
 
 namespace zv {
@@ -28,25 +29,15 @@ std::string Quote(std::string_view s) {
 using ParseContext = NestedReadContext;
 
 // Creating a state behaviour for an animator: the fields were checked when the asset was read.
-class InstanceContext : public ReadContext {
+class InstanceContext : public RereadContext {
  public:
-  explicit InstanceContext(const AnimatorController::BehaviourEntry& entry) : entry_(entry) {}
+  explicit InstanceContext(const AnimatorController::BehaviourEntry& entry)
+      : RereadContext(entry.assets), entry_(entry) {}
   void Error(const std::string& path, const std::string& message) override {
     log::Warning("State behaviour " + entry_.type->name + ": " + path + ": " + message);
   }
   void ResolveRef(const std::string&, const std::string&, const std::string&, RefPicker,
                   std::function<void(Object*)>) override {}
-  std::shared_ptr<const Asset> LoadAsset(const std::string&,
-                                         const std::string& assetPath) override {
-    auto it = entry_.assets.find(assetPath);
-    return it == entry_.assets.end() ? nullptr : it->second;
-  }
-  bool CheckPrefab(const std::string&, const std::string&) override { return true; }
-  const ProjectSettings& Project() const override {
-    static const ProjectSettings fallback;
-    World* w = World::TryCurrent();
-    return w ? w->project() : fallback;
-  }
 
  private:
   const AnimatorController::BehaviourEntry& entry_;
