@@ -11,10 +11,10 @@ namespace {
 const std::string kScripts = std::string(ZV_SOURCE_DIR) + "/tests/e2e/scripts";
 
 TEST(ClassroomIntroTest, TheOpeningCutsceneIsSkippedAndControlComesBack) {
-  const auto r =
-      zvtest::RunProcess::Zelvora({"run", "--script", kScripts + "/classroom_intro.script.json"})
-          .TimeLimit(90)
-          .Run();
+  const auto r = zvtest::RunProcess::Zelvora({"run", "--scene", "Classroom", "--script",
+                                              kScripts + "/classroom_intro.script.json"})
+                     .TimeLimit(90)
+                     .Run();
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
   const std::string manager = "Timelines.TimelineManager.";
   EXPECT_EQ(r.Probe("1.200", manager + "IsTimelinePlaying"), "true") << r.out;
