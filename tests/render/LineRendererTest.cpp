@@ -46,7 +46,9 @@ TEST_F(LineRendererTest, WidthRunsFromStartToEndByLengthAlongTheLine) {
   line.endWidth = 1.0f;
   const auto ribbon = line.Ribbon({0, 0, 1});
   ASSERT_EQ(ribbon.size(), 12u);
-  auto widthAt = [&](size_t a, size_t b) { return glm::distance(ribbon[a].position, ribbon[b].position); };
+  auto widthAt = [&](size_t a, size_t b) {
+    return glm::distance(ribbon[a].position, ribbon[b].position);
+  };
   EXPECT_NEAR(widthAt(0, 2), 0.2f, 1e-5f);   // start
   EXPECT_NEAR(widthAt(1, 5), 0.4f, 1e-5f);   // a quarter of the way
   EXPECT_NEAR(widthAt(7, 11), 1.0f, 1e-5f);  // end
@@ -57,9 +59,9 @@ TEST_F(LineRendererTest, TheTextureModeDecidesHowTheMaterialRunsAlong) {
     LineTextureMode mode;
     float uMiddle, uEnd;  // u where the second segment starts and at the end
   };
-  for (const Case& c : {Case{LineTextureMode::Stretch, 0.25f, 1.0f},
-                        Case{LineTextureMode::Tile, 2.0f, 8.0f},
-                        Case{LineTextureMode::PerSegment, 0.0f, 1.0f}}) {
+  for (const Case& c :
+       {Case{LineTextureMode::Stretch, 0.25f, 1.0f}, Case{LineTextureMode::Tile, 2.0f, 8.0f},
+        Case{LineTextureMode::PerSegment, 0.0f, 1.0f}}) {
     LineRenderer& line = Line();
     line.positions = {{0, 0, 0}, {0, 0, 1}, {0, 0, 4}};
     line.startWidth = line.endWidth = 0.5f;

@@ -126,10 +126,20 @@ NavCrowd::Params NavigationSystem::ParamsOf(const NavAgent& agent) const {
   if (agent.isStopped) p.maxSpeed = 0;
   if (agent.crowdIndex_ >= 0 && crowd_) {
     // Brakes so as to stand still at the stopping distance (v^2 = 2 a d).
+    // Before a route is measured, the straight line to the destination stands in for it (a
+    // route is never shorter), so an agent set off near its destination does not start moving.
     const NavCrowd::State st = crowd_->Read(agent.crowdIndex_);
-    if (st.hasPath) {
-      const float ahead = st.remaining - agent.stoppingDistance;
-      p.maxSpeed = ahead <= 0 ? 0 : std::min(p.maxSpeed, std::sqrt(2 * p.maxAcceleration * ahead));
+    float left = std::numeric_limits<float>::infinity();
+    if (st.hasPath && !st.pending) {
+      left = st.remaining;
+    } else if (agent.hasDestination_ && st.onMesh) {
+      left = glm::distance(st.position, agent.destination_);
+    }
+    const float ahead = left - agent.stoppingDistance;
+    if (ahead <= 0) {
+      p.maxSpeed = 0;
+    } else if (std::isfinite(ahead)) {
+      p.maxSpeed = std::min(p.maxSpeed, std::sqrt(2 * p.maxAcceleration * ahead));
     }
   }
   return p;

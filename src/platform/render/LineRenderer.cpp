@@ -104,16 +104,14 @@ ZV_REGISTER_ENUM(LineTextureMode, "LineTextureMode", {"Stretch", LineTextureMode
 ZV_REGISTER_ENUM(LineAlignment, "LineAlignment", {"View", LineAlignment::View},
                  {"TransformZ", LineAlignment::TransformZ});
 
-ZV_REGISTER_COMPONENT(LineRenderer, "LineRenderer", field("positions", &LineRenderer::positions),
-                      property("positionCount", &LineRenderer::positionCount,
-                               &LineRenderer::SetPositionCount),
-                      field("startWidth", &LineRenderer::startWidth),
-                      field("endWidth", &LineRenderer::endWidth),
-                      field("material", &LineRenderer::material),
-                      field("textureMode", &LineRenderer::textureMode),
-                      field("alignment", &LineRenderer::alignment),
-                      field("useWorldSpace", &LineRenderer::useWorldSpace),
-                      field("castShadows", &LineRenderer::castShadows),
-                      field("receiveShadows", &LineRenderer::receiveShadows));
+ZV_REGISTER_COMPONENT(
+    LineRenderer, "LineRenderer", field("positions", &LineRenderer::positions),
+    property("positionCount", &LineRenderer::positionCount, &LineRenderer::SetPositionCount),
+    field("startWidth", &LineRenderer::startWidth), field("endWidth", &LineRenderer::endWidth),
+    field("material", &LineRenderer::material), field("textureMode", &LineRenderer::textureMode),
+    field("alignment", &LineRenderer::alignment),
+    field("useWorldSpace", &LineRenderer::useWorldSpace),
+    field("castShadows", &LineRenderer::castShadows),
+    field("receiveShadows", &LineRenderer::receiveShadows));
 
 }  // namespace zv

@@ -27,13 +27,13 @@ class LineRenderer : public Component {
     glm::vec2 uv{0.0f};        // u along the line (by textureMode), v across it (0 to 1)
   };
 
-  std::vector<glm::vec3> positions;                      // the points in order
-  float startWidth = 1.0f;                               // metres at the first point
-  float endWidth = 1.0f;                                 // metres at the last point
-  std::shared_ptr<const Material> material;              // drawn along it
+  std::vector<glm::vec3> positions;          // the points in order
+  float startWidth = 1.0f;                   // metres at the first point
+  float endWidth = 1.0f;                     // metres at the last point
+  std::shared_ptr<const Material> material;  // drawn along it
   LineTextureMode textureMode = LineTextureMode::Stretch;
   LineAlignment alignment = LineAlignment::View;
-  bool useWorldSpace = true;                             // positions in world space
+  bool useWorldSpace = true;  // positions in world space
   bool castShadows = true;
   bool receiveShadows = true;
 
