@@ -73,6 +73,17 @@ int Check(const CommonOptions& common) {
   return kExitOk;
 }
 
+// --scene NAME of run and play: a scene name, never a path out of the content folder.
+bool TakeScene(const std::string& scene, RunOptions& options) {
+  if (scene.empty()) return true;
+  if (!zv::ContentFolder::IsSafeRelativePath(scene)) {
+    std::cerr << "--scene: \"" << scene << "\" is not a scene name\n";
+    return false;
+  }
+  options.scene = scene;
+  return true;
+}
+
 struct RunArgs {
   std::string scene;
   std::string script;
@@ -87,13 +98,7 @@ struct RunArgs {
 int Run(const CommonOptions& common, const RunArgs& args) {
   RunOptions options;
   options.content = ContentOf(common);
-  if (!args.scene.empty()) {
-    if (!zv::ContentFolder::IsSafeRelativePath(args.scene)) {
-      std::cerr << "--scene: \"" << args.scene << "\" is not a scene name\n";
-      return kExitBadInput;
-    }
-    options.scene = args.scene;
-  }
+  if (!TakeScene(args.scene, options)) return kExitBadInput;
   if (!args.script.empty()) options.script = args.script;
   options.frames = args.frames;
   options.seconds = args.frames ? std::nullopt : std::optional<double>(args.seconds.value_or(10));
@@ -134,6 +139,7 @@ int Run(const CommonOptions& common, const RunArgs& args) {
 }
 
 struct PlayArgs {
+  std::string scene;
   std::optional<double> seconds;
   std::string screenshot;
 };
@@ -149,6 +155,7 @@ int Play(const CommonOptions& common, const PlayArgs& args) {
     std::cerr << e.what() << "\n";
     return kExitFailure;
   }
+  if (!TakeScene(args.scene, options)) return kExitBadInput;
   if (!args.screenshot.empty()) {
     const std::filesystem::path file(args.screenshot);
     const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
@@ -259,6 +266,7 @@ int CommandLine::Main(int argc, char** argv) {
   PlayArgs playArgs;
   CLI::App* play = cli.add_subcommand("play", "play the game in the desktop window");
   AddCommon(play, common);
+  play->add_option("--scene", playArgs.scene, "start scene (default: the first in project.json)");
   play->add_option("--seconds", playArgs.seconds, "real seconds to play (default: until quit)")
       ->check(CLI::NonNegativeNumber);
   play->add_option("--screenshot", playArgs.screenshot,

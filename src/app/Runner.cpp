@@ -16,6 +16,7 @@
 #include "platform/engine/World.h"
 #include "platform/reflect/Value.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/storage/DataFolder.h"
 #include "platform/storage/SettingsStore.h"
 
 namespace app {
@@ -25,6 +26,9 @@ namespace {
 constexpr double kTimeTolerance = 1e-6;
 // When the player falls this far behind real time (a stall, a debugger), it stops catching up.
 constexpr double kMaxLagSeconds = 1.0;
+// How to give the window a display on a machine without one (xvfb-run is in Debian's xvfb).
+constexpr const char* kVirtualDisplayHint =
+    "xvfb-run -a -s \"-screen 0 1280x720x24\" zelvora play [options]";
 
 void PrintErrors(const zv::ContentErrors& errors, std::ostream& err) {
   for (const auto& e : errors) err << e.ToString() << "\n";
@@ -81,6 +85,7 @@ int Runner::Run() {
          << "\n";
     return kExitFailure;
   }
+  zv::DataFolder::SetCurrent(world, options_.dataDir);
   std::unique_ptr<zv::SettingsStore> store;
   try {
     store = zv::SettingsStore::Open(options_.dataDir / "settings.db");
@@ -105,13 +110,15 @@ int Runner::Run() {
     std::string why;
     if (desktop.Create(world, {}, why)) {
       player = &desktop;
+    } else if (options_.screenshot) {
+      err_ << options_.screenshot->string() << ": a screenshot needs the desktop window, and "
+           << why << "; try: " << kVirtualDisplayHint << "\n";
+      return kExitFailure;
     } else {
       zv::log::Runner(why + ": running headless");
+      err_ << "for the game's window without a display, use a virtual one: "
+           << kVirtualDisplayHint << "\n";
     }
-  }
-  if (options_.screenshot && !player) {
-    err_ << options_.screenshot->string() << ": a screenshot needs the desktop window\n";
-    return kExitFailure;
   }
 
   LogSceneLoads(scenes);

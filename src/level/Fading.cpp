@@ -25,11 +25,11 @@ void Fading::Awake() {
 }
 
 void Fading::Start() {
-  if (!InitFromGameManager && FadeOutOnLoad) DoFading(FadingMode::FadeOut, 1, 1);
+  if (!InitFromGameManager && FadeOutOnLoad) DoFading(FadingMode::FadeOut, 1, LoadWait);
 }
 
 void Fading::Init() {
-  if (FadeOutOnLoad) DoFading(FadingMode::FadeOut, 1, 1);
+  if (FadeOutOnLoad) DoFading(FadingMode::FadeOut, 1, LoadWait);
 }
 
 void Fading::DoFadingDo() {
@@ -69,7 +69,8 @@ ZV_REGISTER_ENUM(FadingMode, "FadingMode", {"FadeOut", FadingMode::FadeOut},
 ZV_REGISTER_COMPONENT(Fading, "Fading", field("InitFromGameManager", &Fading::InitFromGameManager),
                       field("Fader", &Fading::Fader).Required(),
                       field("FadeOutOnLoad", &Fading::FadeOutOnLoad),
-                      field("OnFadeEnd", &Fading::OnFadeEnd), operation("Init", &Fading::Init),
+                      field("LoadWait", &Fading::LoadWait), field("OnFadeEnd", &Fading::OnFadeEnd),
+                      operation("Init", &Fading::Init),
                       operation("DoFadingDo", &Fading::DoFadingDo));
 
 }  // namespace game

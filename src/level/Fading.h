@@ -19,6 +19,7 @@ class Fading : public zv::Behaviour {
   bool InitFromGameManager = true;
   zv::Ref<zv::CanvasGroup> Fader;  // the full-screen cover
   bool FadeOutOnLoad = false;      // clear the cover when the scene starts
+  float LoadWait = 1;              // seconds the cover stays before clearing on load
   zv::SceneEvent OnFadeEnd;        // runs when a fade finishes
 
   // Clears the cover when FadeOutOnLoad is set.

@@ -77,8 +77,10 @@ TEST_F(AnimationSystemTest, ATimeScaleOfZeroFreezesTransitionsEventsAndRootMotio
   EXPECT_TRUE(a->IsInState("Idle")) << "it goes on where it stopped";
 }
 
-TEST_F(AnimationSystemTest, TheFirstAnimatorAddsTheSystemEvenDuringASceneLoad) {
-  EXPECT_EQ(tw->GetSystem<AnimationSystem>(), nullptr);
+TEST_F(AnimationSystemTest, AnimatorsEnabledDuringASceneLoadJoinTheWorldsSystem) {
+  auto* before = tw->GetSystem<AnimationSystem>();
+  ASSERT_NE(before, nullptr) << "every world is built with its animation system";
+  EXPECT_EQ(before->size(), 0u);
   WriteController(WalkingController());
   tw.content().Scene("Walkers", R"([ { "name": "Hero", "components": [ { "type": "Animator",
       "applyRootMotion": true, "controller": { "asset": "animators/T.controller.json" } } ] },
@@ -87,7 +89,7 @@ TEST_F(AnimationSystemTest, TheFirstAnimatorAddsTheSystemEvenDuringASceneLoad) {
   tw.scenes().LoadScene("Walkers");  // at the end of the frame, inside the scene system's turn
   tw.Frames(1);
   auto* system = tw->GetSystem<AnimationSystem>();
-  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(system, before);
   EXPECT_EQ(system->size(), 2u);
   tw.Seconds(1.0);
   EXPECT_NEAR(tw.Find("Hero")->transform()->position().z, 1.6f, 1e-3);

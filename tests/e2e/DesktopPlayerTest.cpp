@@ -44,6 +44,8 @@ TEST(DesktopPlayer, PlaysTheShippedGameUnderAVirtualDisplayAndTakesAScreenshot) 
                      .Run();
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
   EXPECT_EQ(r.out.find("running headless"), std::string::npos) << "the window opened\n" << r.out;
+  // The sound library's probing of a machine without sound cards stays off the terminal.
+  EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("runner screenshot written to " + shot.string()), std::string::npos)
       << r.out;
   ASSERT_TRUE(std::filesystem::exists(shot)) << r.Describe();
@@ -67,6 +69,39 @@ TEST(DesktopPlayer, PlaysTheShippedGameUnderAVirtualDisplayAndTakesAScreenshot) 
   }
   stbi_image_free(pixels);
   EXPECT_GE(colors.size(), 8u) << "a frame of a handful of colours is not a drawn room";
+}
+
+TEST(DesktopPlayer, WithoutADisplayAScreenshotFailsAtOnceAndNamesTheVirtualDisplayCommand) {
+  app::TempFolder temp("zelvora-desktop-");
+  const auto r = zvtest::RunProcess({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
+                                     ZV_EXECUTABLE, "play", "--seconds", "30", "--screenshot",
+                                     (temp.path() / "shot.png").string(), "--data-dir",
+                                     (temp.path() / "data").string()})
+                     .TimeLimit(20)
+                     .Run();
+  EXPECT_EQ(r.exitCode, 1) << r.Describe();
+  EXPECT_NE(r.err.find("xvfb-run -a"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("scene "), std::string::npos) << "no scene loads before failing\n" << r.out;
+}
+
+TEST(DesktopPlayer, StartsAtTheNamedSceneAndRefusesAPathForOne) {
+  app::TempFolder temp("zelvora-desktop-");
+  const std::string data = (temp.path() / "data").string();
+  // Headless (no display): the run still loads the named scene and says how to get a window.
+  const auto ok =
+      zvtest::RunProcess({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", ZV_EXECUTABLE,
+                          "play", "--scene", "Controller", "--seconds", "0.2", "--data-dir", data})
+          .TimeLimit(20)
+          .Run();
+  ASSERT_EQ(ok.exitCode, 0) << ok.Describe();
+  EXPECT_NE(ok.out.find("runner scene Controller loaded (single)"), std::string::npos) << ok.out;
+  EXPECT_NE(ok.err.find("xvfb-run"), std::string::npos) << ok.err;
+
+  const auto bad =
+      zvtest::RunProcess({ZV_EXECUTABLE, "play", "--scene", "../x", "--data-dir", data})
+          .TimeLimit(20)
+          .Run();
+  EXPECT_EQ(bad.exitCode, 2) << bad.Describe();
 }
 
 }  // namespace

@@ -6,8 +6,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/animation/AnimationSystem.h"
+#include "platform/audio/AudioService.h"
+#include "platform/camera/CameraSystem.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/WorldSystem.h"
+#include "platform/input/InputState.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/SceneManager.h"
 #include "support/Journal.h"
 #include "support/Recorder.h"
 #include "support/TestWorld.h"
@@ -296,6 +302,24 @@ TEST_F(WorldTest, FrameRunsItsPhasesInOrder) {
                           "phase.SampleInput", "R.Update", "R.routine", "phase.Animate",
                           "R.LateUpdate", "phase.CameraBrain", "phase.Render", "Doomed.OnDisable",
                           "Doomed.OnDestroy", "phase.EndOfFrame"));
+}
+
+// The order inside a phase is the slot order, whatever the order systems were added in.
+TEST(WorldSystems, TakeTheirTurnsInSlotOrder) {
+  zv::World world;
+  auto* input = world.GetSystem<zv::InputState>();
+  auto* physics = world.GetSystem<zv::PhysicsWorld>();
+  auto* animation = world.GetSystem<zv::AnimationSystem>();
+  auto* camera = world.GetSystem<zv::CameraSystem>();
+  auto* audio = world.GetSystem<zv::AudioService>();
+  EXPECT_THAT(world.systems(), ElementsAre(input, physics, animation, camera, audio))
+      << "a world is built with every registered system";
+
+  auto& probe = world.AddSystem<PhaseProbe>();  // no slot: after every slotted system
+  auto& scenes = world.AddSystem<zv::SceneManager>(
+      world, zv::ContentFolder(std::filesystem::temp_directory_path()));
+  EXPECT_THAT(world.systems(),
+              ElementsAre(&scenes, input, physics, animation, camera, audio, &probe));
 }
 
 TEST_F(WorldTest, FixedStepsFollowGameTime) {

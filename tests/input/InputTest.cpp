@@ -267,12 +267,12 @@ TEST(Input, ThePointerGoesDownForOneFrameAndKeepsItsPosition) {
   EXPECT_EQ(lastSeen, glm::vec2(10.0f, 20.0f));
 }
 
-TEST(Input, ReadingCreatesNothingAndEachWorldStartsClean) {
+TEST(Input, EachWorldStartsWithCleanInput) {
   {
     TestWorld tw;
     EXPECT_FALSE(Input::GetButtonDown("Jump"));
     EXPECT_EQ(Input::pointerPosition(), glm::vec2(0.0f));
-    EXPECT_EQ(zv::InputState::Find(tw.world()), nullptr) << "reading alone adds no system";
+    ASSERT_NE(zv::InputState::Find(tw.world()), nullptr) << "every world is built with its input";
 
     Input::SetButtonHeld("Jump", true);
     Input::SetAxis("Horizontal", 1.0f);

@@ -105,6 +105,17 @@ TEST(FadingOnLoadTest, FadeOutOnLoadRunsFromTheInitialisePassOrItsOwnFirstFrame)
   }
 }
 
+TEST(FadingOnLoadTest, ALoadWaitOfZeroStartsClearingOnTheFirstFrame) {
+  for (bool fromGameManager : {true, false}) {
+    zvtest::TestWorld local;
+    nlohmann::json level = FadeLevel(true, fromGameManager);
+    level[2]["components"][0]["LoadWait"] = 0;
+    local.Load(level);
+    local.Seconds(0.5);
+    EXPECT_NEAR(local.Get<zv::CanvasGroup>("Fade/Cover")->alpha(), 0.5f, 0.05f) << fromGameManager;
+  }
+}
+
 TEST_F(FadingTest, FadeCallRunsItsSettingsOnTheScenesCover) {
   tw.Load(FadeLevel(false));
   tw.Frames(1);

@@ -3,13 +3,15 @@
 #include <algorithm>
 
 #include "platform/animation/Animator.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 
 namespace zv {
 
 AnimationSystem& AnimationSystem::Of(World& world) {
-  if (auto* system = world.GetSystem<AnimationSystem>()) return *system;
-  return world.AddSystem<AnimationSystem>();
+  auto* system = world.GetSystem<AnimationSystem>();
+  ZV_ASSERT(system != nullptr);
+  return *system;
 }
 
 void AnimationSystem::Add(Animator* animator) {
@@ -41,3 +43,5 @@ void AnimationSystem::Animate(World& world) {
 }
 
 }  // namespace zv
+
+ZV_REGISTER_SYSTEM(zv::AnimationSystem, kAnimation);

@@ -2,7 +2,7 @@
 // AnimationSystem: the world system that runs every animator in phase 8 (Animate) of the frame.
 // First every active-and-enabled animator advances by the frame's scaled delta x its speed, in the
 // order they were enabled; then each hands over its root motion (OnAnimatorMove, or the transform
-// moved by applyRootMotion). A world gets one the first time an animator is enabled in it.
+// moved by applyRootMotion). Every world has one from the start.
 
 #include <vector>
 
@@ -15,7 +15,7 @@ class Animator;
 
 class AnimationSystem : public WorldSystem {
  public:
-  // The world's animation system, added to the world when it has none.
+  // The world's animation system.
   static AnimationSystem& Of(World& world);
 
   // An animator became active and enabled (Animator::OnEnable).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/HeadlessAudioBackend.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 
 namespace zv {
@@ -13,22 +14,17 @@ AudioService::AudioService(std::unique_ptr<AudioBackend> backend) : backend_(std
 }
 
 AudioService& AudioService::Of(World& world) {
-  if (AudioService* s = world.GetService<AudioService>()) return *s;
-  return Install(world, std::make_unique<HeadlessAudioBackend>());
+  AudioService* s = world.GetSystem<AudioService>();
+  ZV_ASSERT(s != nullptr);
+  return *s;
 }
 
 AudioService& AudioService::Install(World& world, std::unique_ptr<AudioBackend> backend) {
-  auto service = std::make_unique<AudioService>(std::move(backend));
-  AudioService& ref = *service;
-  // The settings and the id count carry over, so ids stay unique within the world.
-  if (const AudioService* old = world.GetService<AudioService>()) {
-    ref.lastVoice_ = old->lastVoice_;
-    ref.volume_ = old->volume_;
-    ref.paused_ = old->paused_;
-    ref.backend_->SetMaster(ref.volume_, ref.paused_);
-  }
-  world.SetService(std::move(service));
-  return ref;
+  AudioService& audio = Of(world);
+  // The settings and the id count stay, so ids stay unique within the world.
+  audio.backend_ = backend ? std::move(backend) : std::make_unique<HeadlessAudioBackend>();
+  audio.backend_->SetMaster(audio.volume_, audio.paused_);
+  return audio;
 }
 
 void AudioService::SetVolume(float value) {
@@ -42,3 +38,5 @@ void AudioService::SetPaused(bool value) {
 }
 
 }  // namespace zv
+
+ZV_REGISTER_SYSTEM(zv::AudioService, kAudio);

@@ -1,29 +1,29 @@
 #pragma once
 // AudioService: the audio of one world: the global volume and pause, the backend and the voice
-// ids. It hangs off the world as a service, so every world (and every test) starts with its own
-// defaults. A world that was given none gets a headless one the first time audio is used.
+// ids. It is a world system, so every world (and every test) starts with its own defaults and a
+// headless backend until the desktop player installs its own.
 
 #include <cstdint>
 #include <memory>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/engine/WorldSystem.h"
 
 namespace zv {
 
 class World;
 
-class AudioService {
+class AudioService final : public WorldSystem {
  public:
   // Audio through `backend` (a headless one when nullptr).
-  explicit AudioService(std::unique_ptr<AudioBackend> backend);
+  explicit AudioService(std::unique_ptr<AudioBackend> backend = nullptr);
   AudioService(const AudioService&) = delete;
   AudioService& operator=(const AudioService&) = delete;
 
-  // The world's audio, made with a headless backend when the world has none yet.
+  // The world's audio.
   [[nodiscard]] static AudioService& Of(World& world);
-  // Gives the world audio through `backend` (the desktop player, before loading any scene:
-  // voices already playing
-  // are dropped with the old backend; the volume and pause carry over).
+  // Gives the world audio through `backend` (the desktop player, before loading any scene):
+  // voices already playing are dropped with the old backend; the volume and pause carry over.
   static AudioService& Install(World& world, std::unique_ptr<AudioBackend> backend);
 
   // The volume over all sound [Limits: 0 <= value <= 1]; values outside are clamped.

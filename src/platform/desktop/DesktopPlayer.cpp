@@ -103,9 +103,10 @@ bool DesktopPlayer::Create(World& world, const Options& options, std::string& wh
                                  static_cast<double>(usable.h) / reference.y});
     size = glm::max(glm::ivec2(glm::dvec2(reference) * fit), glm::ivec2(1));
   }
+  const Uint32 flags =
+      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             size.x, size.y,
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             size.x, size.y, flags);
   if (!window_) {
     why = std::string("cannot open a window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -149,7 +150,8 @@ bool DesktopPlayer::Create(World& world, const Options& options, std::string& wh
     log::Info("no audio device (" + audioWhy + "): sound is silent");
     AudioService::Install(world, std::make_unique<HeadlessAudioBackend>());
   }
-  SDL_ShowWindow(window_);
+  // The window shows once the first frame is drawn, never as a black or empty rectangle.
+  windowShown_ = false;
   quit_ = false;
   firstFrame_ = true;
   return true;
@@ -315,6 +317,10 @@ void DesktopPlayer::EndFrame() {
   FinishUiFrame();
   const Clock::time_point before = Clock::now();
   SDL_GL_SwapWindow(window_);
+  if (!windowShown_) {
+    SDL_ShowWindow(window_);
+    windowShown_ = true;
+  }
   const double swap = ElapsedSeconds(Clock::now() - before);
   const double period = 1.0 / options_.targetFrameRate;
   if (vsync_ && measuredFrames_ < kVsyncProbeFrames) {
@@ -405,3 +411,5 @@ bool DesktopPlayer::SaveScreenshot(World& world, const std::filesystem::path& fi
 }
 
 }  // namespace zv
+
+ZV_PLACE_SYSTEM(zv::DesktopPlayer, kDesktop);

@@ -106,6 +106,7 @@ class DesktopPlayer final : public WorldSystem {
   std::string audioDevice_;
 
   bool quit_ = false;
+  bool windowShown_ = false;
   bool debugWindow_ = false;
   bool uiFrameOpen_ = false;
   bool pointerInside_ = false;

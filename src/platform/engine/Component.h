@@ -6,8 +6,7 @@
 //                    reference field is already resolved, but sibling objects may not have had
 //                    their own Awake yet.
 //   OnEnable()       each time the component becomes active-and-enabled, right after Awake the
-//   first
-//                    time. An object that deactivates itself in Awake gets no OnEnable.
+//                    first time. An object that deactivates itself in Awake gets no OnEnable.
 //   Start()          once, before the first Update, at the start of the frame after it was first
 //                    enabled; every object of the scene has had Awake/OnEnable by then.
 //   FixedUpdate()    each fixed step (0.02 s of game time), before the physics step.
@@ -42,7 +41,7 @@ class Component : public Object {
   [[nodiscard]] GameObject* gameObject() const { return owner_; }
   [[nodiscard]] Transform* transform() const;
   [[nodiscard]] World& world() const;
-  // The object's name (what Unity-style code calls a component's name).
+  // The name of the component's object (a component has no name of its own).
   [[nodiscard]] const std::string& name() const;
   // The registered type name, or the C++ name for unregistered helper components.
   [[nodiscard]] std::string TypeName() const;

@@ -61,7 +61,8 @@ class Transform final : public Component {
   std::vector<Transform*> children_;
 };
 
-// Euler degrees (Unity convention: Z, then X, then Y) to a quaternion and back.
+// Euler degrees to a quaternion and back, in the order scene data and the runner's probes use:
+// Z first, then X, then Y.
 [[nodiscard]] glm::quat QuatFromEuler(const glm::vec3& degrees);
 [[nodiscard]] glm::vec3 EulerFromQuat(const glm::quat& q);
 

@@ -1,6 +1,7 @@
 #include "platform/engine/World.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Log.h"
@@ -12,6 +13,27 @@ World* gCurrent = nullptr;
 // Catch-up cap: a long frame runs at most this many fixed steps and drops the rest, so a stall
 // never turns into a spiral of ever longer frames.
 constexpr int kMaxFixedStepsPerFrame = 8;
+// Systems without a slot run after every slotted one.
+constexpr int kUnslotted = std::numeric_limits<int>::max();
+
+struct SystemEntry {
+  std::type_index type;
+  SystemSlot slot;
+  World::SystemFactory make;
+};
+
+// Filled by ZV_REGISTER_SYSTEM at start-up, before any world exists.
+std::vector<SystemEntry>& SystemTable() {
+  static std::vector<SystemEntry> table;
+  return table;
+}
+
+int OrderOf(std::type_index type) {
+  for (const SystemEntry& e : SystemTable()) {
+    if (e.type == type) return static_cast<int>(e.slot);
+  }
+  return kUnslotted;
+}
 }  // namespace
 
 World::World() {
@@ -21,6 +43,12 @@ World::World() {
   persistent_->loaded_ = true;
   persistent_->persistent_ = true;
   log::SetClock([this] { return time_.realTime; });
+  std::vector<SystemEntry> entries = SystemTable();
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const SystemEntry& a, const SystemEntry& b) { return a.slot < b.slot; });
+  for (const SystemEntry& e : entries) {
+    if (e.make) PlaceSystem(e.type, e.make());
+  }
 }
 
 World::~World() {
@@ -29,7 +57,11 @@ World::~World() {
   while (!scenes_.empty()) UnloadScene(scenes_.back().get());
   for (GameObject* root : std::vector<GameObject*>(persistent_->roots())) DestroyObjectNow(root);
   routines_.StopAll(nullptr);
-  systems_.clear();
+  // Reverse order: a later system may lean on an earlier one (the desktop player on audio).
+  while (!systems_.empty()) {
+    systemsByType_.erase(systems_.back().type);
+    systems_.pop_back();
+  }
   services_.clear();
   log::SetClock(nullptr);
   gCurrent = nullptr;
@@ -45,13 +77,55 @@ World* World::TryCurrent() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Systems
+
+bool World::RegisterSystem(std::type_index type, SystemSlot slot, SystemFactory make) {
+  // One type per slot, one slot per type.
+  [[maybe_unused]] const bool fresh =
+      std::none_of(SystemTable().begin(), SystemTable().end(),
+                   [&](const SystemEntry& e) { return e.type == type || e.slot == slot; });
+  ZV_ASSERT(fresh);
+  SystemTable().push_back({type, slot, make});
+  return true;
+}
+
+WorldSystem& World::PlaceSystem(std::type_index type, std::unique_ptr<WorldSystem> system) {
+  ZV_ASSERT(!systemsByType_.contains(type));
+  const int order = OrderOf(type);
+  auto at = std::upper_bound(systems_.begin(), systems_.end(), order,
+                             [](int o, const PlacedSystem& p) { return o < p.order; });
+  const auto index = static_cast<size_t>(at - systems_.begin());
+  // Added during a phase ahead of the system whose turn it is: that turn moves with it, so no
+  // system runs twice; the new one joins from the next phase.
+  if (systemTurn_ != kNoSystemTurn && index <= systemTurn_) ++systemTurn_;
+  WorldSystem& ref = *system;
+  systemsByType_[type] = &ref;
+  systems_.insert(at, PlacedSystem{order, type, std::move(system)});
+  return ref;
+}
+
+std::vector<WorldSystem*> World::systems() const {
+  std::vector<WorldSystem*> order;
+  order.reserve(systems_.size());
+  for (const PlacedSystem& p : systems_) order.push_back(p.system.get());
+  return order;
+}
+
+template <class Fn>
+void World::RunSystems(Fn&& phase) {
+  // By index: a phase may add a system (see PlaceSystem), and a vector that grows moves.
+  for (systemTurn_ = 0; systemTurn_ < systems_.size(); ++systemTurn_) {
+    phase(*systems_[systemTurn_].system);
+  }
+  systemTurn_ = kNoSystemTurn;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Frame
 
 void World::Step(double realDelta) {
-  // By index: a system's phase may add a system (a scene load enables the first animator, which
-  // adds the animation system), and a vector that grows moves its elements.
   auto systems = [this](void (WorldSystem::*phase)(World&)) {
-    for (size_t i = 0; i < systems_.size(); ++i) (systems_[i].get()->*phase)(*this);
+    RunSystems([this, phase](WorldSystem& s) { (s.*phase)(*this); });
   };
   AdvanceClocks(realDelta);
   systems(&WorldSystem::ActivateScenes);
@@ -114,7 +188,7 @@ void World::RunFixedSteps() {
       c->FixedUpdate();
       if (self && (c->noTick_ & Component::kTickFixed)) fixedUpdates_.Remove(c);
     });
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(*this, time_.fixedDelta);
+    RunSystems([this](WorldSystem& s) { s.FixedStep(*this, time_.fixedDelta); });
     time_.inFixedStep = false;
   }
 }

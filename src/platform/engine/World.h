@@ -6,18 +6,24 @@
 //   1 AdvanceClocks     real delta, game delta = real delta x time scale
 //   2 ActivateScenes    pending scene activations (systems)
 //   3 RunStarts         Start for newly enabled components
-//   4 RunFixedSteps     FixedUpdate, physics step and trigger callbacks while the accumulator
-//   allows 5 SampleInput       (systems) 6 RunUpdates        Update 7 RunRoutines       routines
-//   and scheduled calls that are due 8 Animate           animation and cut-scene evaluation,
-//   OnAnimatorMove (systems) 9 RunLateUpdates    LateUpdate
+//   4 RunFixedSteps     FixedUpdate, physics step and trigger callbacks, while the accumulator
+//                       allows
+//   5 SampleInput       (systems)
+//   6 RunUpdates        Update
+//   7 RunRoutines       routines and scheduled calls that are due
+//   8 Animate           animation and cut-scene evaluation, OnAnimatorMove (systems)
+//   9 RunLateUpdates    LateUpdate
 //  10 CameraBrain       (systems)
 //  11 Render            desktop only (systems)
 //  12 EndOfFrame        deferred destroys, then scene unloads and loads (systems)
+// Where a phase says "(systems)", every system of the world takes its turn in SystemSlot order.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +39,22 @@
 namespace zv {
 
 class Behaviour;
+
+// The world's systems, in the order they take their turn inside every phase of Step. The order is
+// fixed when the world is built, never by which content comes first: the world's constructor makes
+// every system registered with ZV_REGISTER_SYSTEM (at the end of the system's .cpp), and a system
+// the app builds with arguments (AddSystem) goes to its registered slot whenever it is added.
+// Systems without a slot (a test's probe) come after all of these, in the order they were added.
+// Adding a system: one line here, at its place in the order, and its ZV_REGISTER_SYSTEM line.
+enum class SystemSlot : int {
+  kScenes,     // SceneManager (built by the app): activations; unloads and loads at end of frame
+  kInput,      // InputState: the touch controls, sampled once per frame
+  kPhysics,    // PhysicsWorld: the physics step and trigger callbacks, after FixedUpdate
+  kAnimation,  // AnimationSystem: animators advance, then hand over root motion
+  kCamera,     // CameraSystem: the brains (after the physics step, and at the camera phase)
+  kAudio,      // AudioService: the global volume and pause, the backend and the voice ids
+  kDesktop,    // DesktopPlayer (built by the app in play mode): draws the frame
+};
 
 class World {
  public:
@@ -93,10 +115,17 @@ class World {
   [[nodiscard]] GameObject* FindWithTag(std::string_view tag) const;
 
   // --- Systems and services ---
+  // Adds a system the app builds with arguments, at its SystemSlot (after all slots when it has
+  // none). One system per type. Systems are destroyed in reverse order, after every object.
   template <class S, class... Args>
   S& AddSystem(Args&&... args);
+  using SystemFactory = std::unique_ptr<WorldSystem> (*)();
+  // Gives a system type its slot; with a factory, every world builds one when it is made.
+  static bool RegisterSystem(std::type_index type, SystemSlot slot, SystemFactory make);
   template <class S>
   [[nodiscard]] S* GetSystem() const;
+  // The systems in the order they take their turns.
+  [[nodiscard]] std::vector<WorldSystem*> systems() const;
   template <class S>
   void SetService(std::unique_ptr<S> service);
   template <class S>
@@ -110,6 +139,11 @@ class World {
   [[nodiscard]] bool IsInvoking(const Behaviour* owner, std::string_view name) const;
 
  private:
+  struct PlacedSystem {
+    int order;
+    std::type_index type;
+    std::unique_ptr<WorldSystem> system;
+  };
   struct ScheduledCall {
     Ref<Component> owner;
     const Behaviour* key;
@@ -135,12 +169,9 @@ class World {
 
   template <class T>
   static bool Collect(GameObject* o, std::vector<T*>* all, T** first);
-  // By index: a phase may add a system (made on first use), which joins from the next phase.
   template <class Fn>
-  void ForEachSystem(Fn&& fn) {
-    const size_t n = systems_.size();
-    for (size_t i = 0; i < n; ++i) fn(*systems_[i]);
-  }
+  void RunSystems(Fn&& phase);
+  WorldSystem& PlaceSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
 
   TimeState time_;
   Random random_;
@@ -159,7 +190,9 @@ class World {
   bool focus_ = true;
   bool quitRequested_ = false;
   bool tearingDown_ = false;
-  std::vector<std::unique_ptr<WorldSystem>> systems_;
+  std::vector<PlacedSystem> systems_;  // in SystemSlot order
+  static constexpr size_t kNoSystemTurn = SIZE_MAX;
+  size_t systemTurn_ = kNoSystemTurn;  // the system whose turn it is while RunSystems runs
   std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
 };
@@ -214,11 +247,7 @@ std::vector<T*> World::FindObjectsOfType() const {
 
 template <class S, class... Args>
 S& World::AddSystem(Args&&... args) {
-  auto system = std::make_unique<S>(std::forward<Args>(args)...);
-  S& ref = *system;
-  systemsByType_[typeid(S)] = system.get();
-  systems_.push_back(std::move(system));
-  return ref;
+  return static_cast<S&>(PlaceSystem(typeid(S), std::make_unique<S>(std::forward<Args>(args)...)));
 }
 
 template <class S>
@@ -239,3 +268,14 @@ S* World::GetService() const {
 }
 
 }  // namespace zv
+
+// Gives a system its place in the world (at the end of its .cpp; Slot names a SystemSlot). Every
+// world then builds one, default-constructed, when it is made.
+#define ZV_REGISTER_SYSTEM(Type, Slot)                                                          \
+  [[maybe_unused]] static const bool ZV_SYSTEM_REGISTERED_##Slot = ::zv::World::RegisterSystem( \
+      typeid(Type), ::zv::SystemSlot::Slot,                                                     \
+      []() -> std::unique_ptr<::zv::WorldSystem> { return std::make_unique<Type>(); })
+// Gives a system the app builds with arguments (AddSystem) its place, without building one.
+#define ZV_PLACE_SYSTEM(Type, Slot)                            \
+  [[maybe_unused]] static const bool ZV_SYSTEM_PLACED_##Slot = \
+      ::zv::World::RegisterSystem(typeid(Type), ::zv::SystemSlot::Slot, nullptr)

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Log.h"
 #include "platform/engine/Mathf.h"
 #include "platform/engine/World.h"
 
 namespace zv {
 
 InputState& InputState::Of(World& world) {
-  if (InputState* s = world.GetSystem<InputState>()) return *s;
-  return world.AddSystem<InputState>();
+  InputState* s = world.GetSystem<InputState>();
+  ZV_ASSERT(s != nullptr);
+  return *s;
 }
 
 InputState* InputState::Find(const World& world) {
@@ -119,3 +121,5 @@ void InputState::SampleInput(World& world) {
 }
 
 }  // namespace zv
+
+ZV_REGISTER_SYSTEM(zv::InputState, kInput);

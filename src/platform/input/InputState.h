@@ -30,11 +30,9 @@ class InputState final : public WorldSystem {
   // Units per real second the smoothed axis value moves towards the raw one.
   static constexpr float kSensitivity = 3.0f;
 
-  // The world's input, added as a system the first time it is asked for. Call it between frames or
-  // from a component's callback; a system added while the world runs its systems' phase would
-  // disturb that phase's loop.
+  // The world's input.
   [[nodiscard]] static InputState& Of(World& world);
-  // The world's input, or nullptr when nothing has driven input in it yet.
+  // The world's input; nullptr only for a world being torn down.
   [[nodiscard]] static InputState* Find(const World& world);
 
   // --- Driving (runner, desktop player, on-screen controls) ---

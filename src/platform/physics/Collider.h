@@ -33,7 +33,7 @@ class Collider : public Behaviour {
   // The geometry, unscaled, in the object's local space.
   [[nodiscard]] virtual ColliderShape Shape() const = 0;
 
-  // Joins the physics world (made on first use).
+  // Joins the physics world.
   void OnEnable() final;
   // Leaves the physics world; triggers it overlapped report the exit (see PhysicsWorld.h).
   void OnDisable() final;

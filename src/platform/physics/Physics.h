@@ -1,6 +1,6 @@
 #pragma once
 // Physics: the physics of the current world, as static calls (each reaches the world's
-// PhysicsWorld, made on first use). Ray casts see the world as of the last physics step or
+// PhysicsWorld). Ray casts see the world as of the last physics step or
 // SyncTransforms call; a collider moved by hand since then is found at its old place.
 
 #include <limits>

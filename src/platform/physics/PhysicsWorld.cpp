@@ -209,8 +209,9 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld& PhysicsWorld::Of(World& world) {
-  if (PhysicsWorld* p = world.GetSystem<PhysicsWorld>()) return *p;
-  return world.AddSystem<PhysicsWorld>();
+  PhysicsWorld* p = world.GetSystem<PhysicsWorld>();
+  ZV_ASSERT(p != nullptr);
+  return *p;
 }
 
 void PhysicsWorld::SetGravity(const glm::vec3& g) {
@@ -724,3 +725,5 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, LayerMask mask,
 }
 
 }  // namespace zv
+
+ZV_REGISTER_SYSTEM(zv::PhysicsWorld, kPhysics);

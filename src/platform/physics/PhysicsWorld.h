@@ -1,6 +1,5 @@
 #pragma once
-// PhysicsWorld: the world system that owns the Bullet world of one World. It is made the first
-// time anything needs physics (a collider or rigidbody is enabled, or Physics is called).
+// PhysicsWorld: the world system that owns the Bullet world of one World, built with the world.
 //
 // Each fixed step (FixedStep, after FixedUpdate) runs, in order:
 //   1 SyncTransforms     fields changed on rigidbodies and colliders are applied; static colliders,
@@ -52,7 +51,7 @@ class PhysicsWorld final : public WorldSystem {
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-  // The world's physics, added as a system the first time it is asked for.
+  // The world's physics.
   [[nodiscard]] static PhysicsWorld& Of(World& world);
 
   // Acceleration of every body that uses gravity, m/s^2; (0, -9.81, 0) by default.

@@ -57,7 +57,7 @@ class Rigidbody : public Behaviour {
   // The body's rotation (its object's world rotation as the simulation has it).
   [[nodiscard]] glm::quat rotation() const;
 
-  // Joins the physics world (made on first use) and gathers the colliders below it.
+  // Joins the physics world and gathers the colliders below it.
   void OnEnable() final;
   // Leaves the physics world; its colliders become static or join a Rigidbody above.
   void OnDisable() final;

@@ -4,10 +4,10 @@
 //   ZV_REGISTER_COMPONENT(Fading, "Fading",
 //       field("Fader", &Fading::Fader), operation("Init", &Fading::Init),
 //       routine("Fade", &Fading::FadeDefault));
-//   ZV_REGISTER_RECORD(ActivityData, "ActivityData", field("LevelIndex",
-//   &ActivityData::LevelIndex)); ZV_REGISTER_ENUM(FadingMode, "FadingMode", {"FadeOut", 0},
-//   {"FadeIn", 1}); ZV_REGISTER_STATIC("level_selection_script.level",
-//   &level_selection_script::level);
+//   ZV_REGISTER_RECORD(ActivityData, "ActivityData",
+//       field("LevelIndex", &ActivityData::LevelIndex));
+//   ZV_REGISTER_ENUM(FadingMode, "FadingMode", {"FadeOut", 0}, {"FadeIn", 1});
+//   ZV_REGISTER_STATIC("level_selection_script.level", &level_selection_script::level);
 
 #include <string>
 #include <type_traits>

@@ -139,3 +139,5 @@ void SceneManager::EndOfFrame(World&) {
 }
 
 }  // namespace zv
+
+ZV_PLACE_SYSTEM(zv::SceneManager, kScenes);

@@ -14,6 +14,12 @@
 namespace zv {
 namespace {
 
+AtomicFile::StepHook stepHook = nullptr;
+
+void Step(std::string_view name) {
+  if (stepHook != nullptr) stepHook(name);
+}
+
 std::string Reason(int err) {
   return std::generic_category().message(err);
 }
@@ -34,6 +40,7 @@ std::filesystem::path SiblingName(const std::filesystem::path& file, std::string
 // Creates a new file next to file and returns its descriptor (-1 with errno set on failure).
 int CreateSibling(const std::filesystem::path& file, std::string_view tag, mode_t mode,
                   std::filesystem::path& created) {
+  if (tag == "tmp") Step("create temporary");
   for (int attempt = 0; attempt < 100; ++attempt) {
     created = SiblingName(file, tag);
     int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -72,12 +79,13 @@ int WriteSibling(const std::filesystem::path& file, std::string_view tag, std::s
     return errno;
   }
   int err = 0;
+  Step("write temporary");
   if ((err = WriteAll(fd, data)) != 0) {
     step = "writing \"" + created.string() + "\"";
   } else if (exactMode && ::fchmod(fd, *exactMode) != 0) {
     err = errno;
     step = "setting the permissions of \"" + created.string() + "\"";
-  } else if (::fsync(fd) != 0) {
+  } else if (Step("flush temporary"), ::fsync(fd) != 0) {
     err = errno;
     step = "flushing \"" + created.string() + "\" to disk";
   }
@@ -116,6 +124,7 @@ int MakeBackup(const std::filesystem::path& file, const std::filesystem::path& b
                std::string& step) {
   std::filesystem::path staged;
   bool linked = false;
+  Step("stage backup");
   for (int attempt = 0; attempt < 100 && !linked; ++attempt) {
     staged = SiblingName(file, "bak-tmp");
     if (::link(file.c_str(), staged.c_str()) == 0) {
@@ -134,6 +143,7 @@ int MakeBackup(const std::filesystem::path& file, const std::filesystem::path& b
       return err;
     }
   }
+  Step("replace backup");
   if (::rename(staged.c_str(), backup.c_str()) != 0) {
     int err = errno;
     step = "renaming the backup to \"" + backup.string() + "\"";
@@ -144,6 +154,10 @@ int MakeBackup(const std::filesystem::path& file, const std::filesystem::path& b
 }
 
 }  // namespace
+
+void AtomicFile::SetStepHook(StepHook hook) {
+  stepHook = hook;
+}
 
 std::filesystem::path AtomicFile::BackupPath(const std::filesystem::path& file) {
   std::filesystem::path backup = file;
@@ -185,6 +199,7 @@ bool AtomicFile::Write(const std::filesystem::path& file, std::string_view data,
     }
   }
 
+  Step("replace file");
   if (::rename(temp.c_str(), file.c_str()) != 0) {
     int err = errno;
     ::unlink(temp.c_str());
@@ -194,6 +209,7 @@ bool AtomicFile::Write(const std::filesystem::path& file, std::string_view data,
   // The rename only lasts through a power cut once the folder itself is on disk. The new content
   // is in place either way, so a failure here is reported but the write counts as done.
   std::filesystem::path folder = FolderOf(file);
+  Step("flush folder");
   int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd < 0 || ::fsync(dirFd) != 0) {
     log::Warning("wrote \"" + file.string() + "\" but could not flush its folder to disk (" +

@@ -28,6 +28,13 @@ class AtomicFile {
 
   // The name the backup of file is kept under.
   static std::filesystem::path BackupPath(const std::filesystem::path& file);
+
+  // For tests of what an interrupted write leaves on disk: when set, called with the step's name
+  // before every step of Write that changes the disk ("create temporary", "write temporary",
+  // "flush temporary", "stage backup", "replace backup", "replace file", "flush folder"), so a
+  // test can end the process right there. nullptr (the default) turns it off.
+  using StepHook = void (*)(std::string_view step);
+  static void SetStepHook(StepHook hook);
 };
 
 }  // namespace zv

@@ -1,5 +1,7 @@
 #include "platform/storage/DataFolder.h"
 
+#include "platform/engine/World.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -11,6 +13,11 @@
 
 namespace zv {
 namespace {
+
+// The world service that remembers the folder.
+struct CurrentFolder {
+  std::filesystem::path folder;
+};
 
 constexpr const char* kFolderName = "zelvora";
 
@@ -67,6 +74,17 @@ std::filesystem::path DataFolder::Resolve(const std::optional<std::filesystem::p
                              "\": " + error.message());
   }
   return folder;
+}
+
+std::optional<std::filesystem::path> DataFolder::Current() {
+  World* world = World::TryCurrent();
+  const CurrentFolder* current = world ? world->GetService<CurrentFolder>() : nullptr;
+  if (!current) return std::nullopt;
+  return current->folder;
+}
+
+void DataFolder::SetCurrent(World& world, std::filesystem::path folder) {
+  world.SetService(std::make_unique<CurrentFolder>(CurrentFolder{std::move(folder)}));
 }
 
 }  // namespace zv
