@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/engine/Assert.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -48,8 +49,9 @@ NavigationSystem::~NavigationSystem() {
 }
 
 NavigationSystem& NavigationSystem::Of(World& world) {
-  if (auto* nav = world.GetSystem<NavigationSystem>()) return *nav;
-  return world.AddSystem<NavigationSystem>();
+  NavigationSystem* nav = world.GetSystem<NavigationSystem>();
+  ZV_ASSERT(nav != nullptr);
+  return *nav;
 }
 
 NavMesh* NavigationSystem::mesh() {
@@ -240,3 +242,5 @@ void NavigationSystem::FixedStep(World&, double dt) {
 }
 
 }  // namespace zv
+
+ZV_REGISTER_SYSTEM(zv::NavigationSystem, kNavMesh);

@@ -32,7 +32,7 @@ class NavigationSystem final : public WorldSystem {
   NavigationSystem(const NavigationSystem&) = delete;
   NavigationSystem& operator=(const NavigationSystem&) = delete;
 
-  // The world's navigation, added as a system the first time it is asked for.
+  // The world's navigation (every world has one).
   [[nodiscard]] static NavigationSystem& Of(World& world);
 
   // The mesh in use, built first if it is due; nullptr when there is none.
