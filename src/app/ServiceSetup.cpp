@@ -1,0 +1,31 @@
+#include "app/ServiceSetup.h"
+
+#include <ostream>
+
+#include "ads/AddIds.h"
+#include "platform/engine/World.h"
+#include "platform/scene/ContentFolder.h"
+#include "platform/services/FileAnalytics.h"
+#include "platform/services/PlatformSettings.h"
+#include "platform/services/SystemServices.h"
+
+namespace app {
+
+bool ServiceSetup::Install(zv::World& world, const RunOptions& options, std::ostream& err) {
+  zv::ContentErrors errors;
+  auto settings = options.platform
+                      ? zv::PlatformSettings::LoadFile(*options.platform, errors)
+                      : zv::PlatformSettings::Load(zv::ContentFolder(options.content), errors);
+  if (!settings) {
+    for (const auto& e : errors) err << e.ToString() << "\n";
+    return false;
+  }
+  // The identifiers are in place before any scene component runs.
+  game::AddIds::Fill(*settings);
+  zv::PlatformSettings::SetCurrent(world, std::move(*settings));
+  zv::AnalyticsService::SetCurrent(world, std::make_unique<zv::FileAnalytics>(options.dataDir));
+  zv::SystemServices::SetOpensBrowser(world, options.desktop);
+  return true;
+}
+
+}  // namespace app
