@@ -6,8 +6,10 @@
 #include "platform/engine/World.h"
 #include "platform/scene/ContentFolder.h"
 #include "platform/services/FileAnalytics.h"
+#include "platform/services/LocalNotifications.h"
 #include "platform/services/PlatformSettings.h"
 #include "platform/services/SystemServices.h"
+#include "platform/services/UserTimerReminders.h"
 
 namespace app {
 
@@ -25,6 +27,10 @@ bool ServiceSetup::Install(zv::World& world, const RunOptions& options, std::ost
   zv::PlatformSettings::SetCurrent(world, std::move(*settings));
   zv::AnalyticsService::SetCurrent(world, std::make_unique<zv::FileAnalytics>(options.dataDir));
   zv::SystemServices::SetOpensBrowser(world, options.desktop);
+  // Reminders that must fire after the game has quit go to the user's service manager on the
+  // desktop; elsewhere the data folder's schedule keeps them.
+  zv::LocalNotifications::Install(world, options.dataDir,
+                                  options.desktop && zv::UserTimerReminders::Available());
   return true;
 }
 
