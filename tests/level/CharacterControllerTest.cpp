@@ -148,6 +148,53 @@ TEST_F(CharacterControllerTest, APauseInMidJumpLeavesTheFallAsItWas) {
   EXPECT_GT(Velocity().y, rising - 1.0f);
 }
 
+TEST_F(CharacterControllerTest, WithRootMotionTheWalkCarriesHerAtItsOwnSpeedTimesTheMultiplier) {
+  // The test controller's walk moves the root 1.5 m per second.
+  Start({{"UseRootMotion", true}, {"m_MoveSpeedMultiplier", 2}});
+  zv::Input::SetAxis("Vertical", 1);
+  tw.Seconds(2);
+  ASSERT_TRUE(Anim().IsInState("Walk"));
+  EXPECT_NEAR(Speed(), 3.0f, 0.05f);
+  EXPECT_GT(glm::dot(Velocity(), tw.Find("Hero")->transform()->forward()), 0.0f);
+  zv::Input::SetAxis("Vertical", 0);
+}
+
+TEST_F(CharacterControllerTest, TheStickIsReadRelativeToTheCameraOnTheGround) {
+  Start();
+  // A camera looking down at her from the -x side, along +x.
+  zv::GameObject* cam = tw->CreateGameObject("Cam");
+  cam->transform()->SetEulerAngles({40, 90, 0});
+  auto* input = tw.Get<ControllerInputManager>("Hero");
+  input->m_Cam = cam->transform();
+  struct Case {
+    float h, v;
+    glm::vec3 move;
+  };
+  for (const Case& c : {Case{0, 1, {1, 0, 0}}, Case{1, 0, {0, 0, -1}}, Case{0, -1, {-1, 0, 0}}}) {
+    zv::Input::SetAxis("Horizontal", c.h);
+    zv::Input::SetAxis("Vertical", c.v);
+    tw.Frames(1);
+    EXPECT_NEAR(glm::distance(input->m_Move, c.move), 0.0f, 1e-4f)
+        << "stick (" << c.h << ", " << c.v << ")";
+    EXPECT_NEAR(glm::length(input->m_CamForward - glm::vec3(1, 0, 0)), 0.0f, 1e-4f)
+        << "flattened to the ground";
+  }
+  zv::Input::SetAxis("Horizontal", 0);
+  zv::Input::SetAxis("Vertical", 0);
+}
+
+TEST_F(CharacterControllerTest, LandingCrossFadesToLandStandingAndToRunLandMoving) {
+  Start();
+  Anim().SetBool("Jumping", true);  // still set by the jump when she is back on the ground
+  tw.Frames(12);
+  EXPECT_TRUE(Anim().IsInState("Land"));
+  zv::Input::SetAxis("Vertical", 1);
+  tw.Frames(12);
+  EXPECT_TRUE(Anim().IsInState("RunLand"));
+  zv::Input::SetAxis("Vertical", 0);
+  Anim().SetBool("Jumping", false);
+}
+
 TEST_F(CharacterControllerTest, InputSwitchedOffBringsTheCharacterToRestAndBackAtOnce) {
   Start();
   zv::Input::SetAxis("Vertical", 1);

@@ -305,7 +305,7 @@ void DesktopPlayer::Render(World& world) {
   glViewport(v.x, v.y, v.z, v.w);
   glEnable(GL_SCISSOR_TEST);
   glScissor(v.x, v.y, v.z, v.w);
-  renderer_.Draw(world);
+  renderer_.Draw(world, debugWindow_);  // the debug view shows the probes' lines too
   lines_.Draw(world, showNavMesh_);
   glDisable(GL_SCISSOR_TEST);
 
