@@ -1,6 +1,7 @@
 // The teacher walks along the guidance line through the classroom door to the corridor; the
 // student following her stops about its stopping distance away, the latecomer sent to its seat
-// by a scene event arrives there.
+// by a scene event arrives there. The script picks a level index without an activity, so that no
+// level step takes her controls away, and places her at the front of the classroom.
 
 #include <gtest/gtest.h>
 
