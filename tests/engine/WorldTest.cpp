@@ -15,6 +15,7 @@
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/sequencer/SequencerSystem.h"
 #include "support/Journal.h"
 #include "support/Recorder.h"
 #include "support/TestWorld.h"
@@ -311,17 +312,19 @@ TEST(WorldSystems, TakeTheirTurnsInSlotOrder) {
   auto* input = world.GetSystem<zv::InputState>();
   auto* physics = world.GetSystem<zv::PhysicsWorld>();
   auto* navigation = world.GetSystem<zv::NavigationSystem>();
+  auto* sequencer = world.GetSystem<zv::SequencerSystem>();
   auto* animation = world.GetSystem<zv::AnimationSystem>();
   auto* camera = world.GetSystem<zv::CameraSystem>();
   auto* audio = world.GetSystem<zv::AudioService>();
-  EXPECT_THAT(world.systems(), ElementsAre(input, physics, navigation, animation, camera, audio))
+  EXPECT_THAT(world.systems(),
+              ElementsAre(input, physics, navigation, sequencer, animation, camera, audio))
       << "a world is built with every registered system";
 
   auto& probe = world.AddSystem<PhaseProbe>();  // no slot: after every slotted system
   auto& scenes = world.AddSystem<zv::SceneManager>(
       world, zv::ContentFolder(std::filesystem::temp_directory_path()));
-  EXPECT_THAT(world.systems(),
-              ElementsAre(&scenes, input, physics, navigation, animation, camera, audio, &probe));
+  EXPECT_THAT(world.systems(), ElementsAre(&scenes, input, physics, navigation, sequencer,
+                                           animation, camera, audio, &probe));
 }
 
 TEST_F(WorldTest, FixedStepsFollowGameTime) {

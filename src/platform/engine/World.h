@@ -51,6 +51,7 @@ enum class SystemSlot : int {
   kInput,      // InputState: the touch controls, sampled once per frame
   kPhysics,    // PhysicsWorld: the physics step and trigger callbacks, after FixedUpdate
   kNavMesh,    // NavigationSystem: mesh builds; the agents step after the physics step
+  kSequencer,  // SequencerSystem: playing cut-scenes advance and evaluate, before the animators
   kAnimation,  // AnimationSystem: animators advance, then hand over root motion
   kCamera,     // CameraSystem: the brains (after the physics step, and at the camera phase)
   kAudio,      // AudioService: the global volume and pause, the backend and the voice ids
