@@ -180,8 +180,9 @@ NavCrowd::State NavCrowd::Read(int index) const {
   st.pending = Pending(ag->targetState);
   st.hasPath = ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getPathCount() > 0;
   if (st.hasPath) {
-    const bool partial =
-        partial_[index] || ag->partial || ag->corridor.getLastPoly() != ag->targetRef;
+    // Whether the target itself is reachable was found out when it was requested; until the
+    // crowd has planned the whole way, its route ends short of the target.
+    const bool partial = partial_[index] || ag->corridor.getLastPoly() != ag->targetRef;
     st.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
   }
   st.remaining = st.pending ? kInfinity : remaining_[index];
