@@ -14,6 +14,10 @@ void TimelineHandler::Init() {
   AnimatorController = m_Animator ? m_Animator->controller : nullptr;
   m_Grounder = gameObject()->GetComponent<zv::GrounderFBBIK>();
   m_TimelineManager = TimelineManager::Instance();
+  if (m_Character && m_Character->transform()->parent() == transform()) {
+    restPosition_ = m_Character->transform()->localPosition;
+    restRotation_ = m_Character->transform()->localRotation;
+  }
   isInit = true;
 }
 
@@ -41,7 +45,10 @@ void TimelineHandler::LateUpdate() {
   zv::Ref<TimelineManager> manager = TimelineManager::Instance();
   const bool playing = manager && manager->IsTimelinePlaying();
   if (playing) {
-    transform()->SetPositionAndRotation(model->position(), model->rotation());
+    // The root goes where the model's resting place below it would be (its own pose when the
+    // model rests at the root's origin, as the characters' models do).
+    const glm::quat rotation = model->rotation() * glm::inverse(restRotation_);
+    transform()->SetPositionAndRotation(model->position() - rotation * restPosition_, rotation);
   }
   if (model->parent() != transform() && !playing) {
     model->localPosition = glm::vec3(0.0f);

@@ -7,6 +7,9 @@
 
 #include <memory>
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/engine/Behaviour.h"
@@ -33,6 +36,12 @@ class TimelineHandler : public zv::Behaviour {
  protected:
   // Keeps root and model together once every per-frame update has run.
   void LateUpdate() override;
+
+ private:
+  // Where the model rests below the root (read by Init), so that a model drawn above the root's
+  // origin lands back in its place.
+  glm::vec3 restPosition_{0.0f};
+  glm::quat restRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace game

@@ -1,7 +1,8 @@
-// Plays the classroom's first activity through the real executable: the objectives arrive behind
-// their indicator, the teacher walks to the desk, the action button opens the class monitor's
+// Plays the classroom's first activity through the real executable: the opening cut-scene is
+// skipped, the objectives arrive behind their indicator, the teacher walks to the desk, the action button opens the class monitor's
 // conversation on its own camera, three continue presses end it, the blackboard shot follows and
-// its end completes the activity; the marks turn green step by step.
+// its end starts the closing cut-scene, which is skipped too, and its end completes the activity;
+// the marks turn green step by step.
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,8 @@ TEST(ClassroomGreetTest, TheFirstActivityPlaysThroughToItsCompletion) {
   const std::string green = "(0, 1, 0, 1)";
   // The orbit camera shows gameplay; the objectives arrive behind their indicator, without control.
   EXPECT_EQ(Probe(r, "0.500", brain + "activeCamera"), "CameraRig/Orbit") << r.out;
+  // The opening cut-scene offers its skip button, and is skipped.
+  EXPECT_EQ(Probe(r, "1.200", "HUD/SkipCutscene.activeSelf"), "true");
   EXPECT_EQ(Probe(r, "2.000", "HUD/ObjectiveUpdated.activeSelf"), "true");
   EXPECT_EQ(Probe(r, "2.000", "Player.ControllerInputManager.CanControl"), "false");
   EXPECT_EQ(Probe(r, "5.000", "HUD/ObjectiveUpdated.activeSelf"), "false");
@@ -60,7 +63,11 @@ TEST(ClassroomGreetTest, TheFirstActivityPlaysThroughToItsCompletion) {
   EXPECT_EQ(Probe(r, "14.000", brain + "activeCamera"), "CameraRig/Orbit");
   EXPECT_EQ(Probe(r, "14.000", "Player.ControllerInputManager.CanControl"), "true");
   EXPECT_NE(r.out.find(" info GreetTheClass_Activity_Completed"), std::string::npos);
+  // The closing cut-scene is the level's final one; skipped, the panel comes without the ad wait.
+  EXPECT_EQ(Probe(r, "14.600", "Timelines.TimelineManager.lasttimeline"), "true");
   EXPECT_EQ(Probe(r, "16.000", "HUD/CompletePanel.activeSelf"), "true");
+  EXPECT_EQ(Probe(r, "16.000", "HUD/CompletePanel/Inner.activeSelf"), "true");
+  EXPECT_EQ(Probe(r, "16.000", "Timelines.TimelineManager.isSkip"), "true");
   EXPECT_EQ(Probe(r, "16.000", "setting coin"), "500");
   // Every click of the script was taken: the buttons were there when the player needed them.
   EXPECT_EQ(r.out.find("not taken"), std::string::npos) << r.out;
