@@ -30,8 +30,8 @@ glm::vec2 Flat(const std::string& printed) {
 }
 
 TEST(GuidanceWalkTest, TheTeacherFollowsTheLineToTheDoorAndTheStudentsWalkOnTheMesh) {
-  const auto r = zvtest::RunProcess::Zelvora({"run", "--seconds", "13", "--script",
-                                              kScripts + "/guidance_walk.script.json"})
+  const auto r = zvtest::RunProcess::Zelvora({"run", "--scene", "Classroom", "--seconds", "13",
+                                              "--script", kScripts + "/guidance_walk.script.json"})
                      .TimeLimit(60)
                      .Run();
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
