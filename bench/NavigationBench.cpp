@@ -45,14 +45,14 @@ const glm::vec3 kTo{7.4f, 0.0f, 3.3f};
 // The shipped classroom, built and switched on, in a world of its own.
 struct Classroom {
   zv::World world;
-  zv::ContentFolder content{std::string(ZV_SOURCE_DIR) + "/content"};
+  zv::ContentFolder content{std::string(ZV_CONTENT_DIR)};
   zv::AssetDatabase assets{content};
   zv::NavSurface* surface = nullptr;
   std::string error;
 
   Classroom() {
     zv::log::SetStdoutEnabled(false);
-    std::ifstream in(std::string(ZV_SOURCE_DIR) + "/content/scenes/Classroom.scene.json");
+    std::ifstream in(std::string(ZV_CONTENT_DIR) + "/scenes/Classroom.scene.json");
     const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
     zv::ContentErrors errors;
     content.LoadProject(world.project(), errors);
