@@ -105,7 +105,8 @@ void HumanoidModel::Follow(float dt) {
 
 void HumanoidModel::Pose(std::array<glm::mat4, HumanoidPose::kBoneCount>& out) const {
   const float scale = height / kDrawnHeight;
-  const glm::mat4 root = glm::scale(transform()->localToWorldMatrix(), glm::vec3(scale));
+  const glm::mat4 anchor = body ? body->localToWorldMatrix() : transform()->localToWorldMatrix();
+  const glm::mat4 root = glm::scale(anchor, glm::vec3(scale));
   for (int b = 0; b < HumanoidPose::kBoneCount; ++b) {
     const int parent = HumanoidPose::kParents[b];
     glm::vec3 offset = HumanoidPose::kOffsets[b];
@@ -197,6 +198,7 @@ ZV_REGISTER_COMPONENT(HumanoidModel, "HumanoidModel", field("skin", &HumanoidMod
                       field("hairStyle", &HumanoidModel::hairStyle),
                       field("skirt", &HumanoidModel::skirt),
                       field("height", &HumanoidModel::height),
-                      field("randomLook", &HumanoidModel::randomLook));
+                      field("randomLook", &HumanoidModel::randomLook),
+                      field("body", &HumanoidModel::body));
 
 }  // namespace zv

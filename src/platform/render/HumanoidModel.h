@@ -42,6 +42,10 @@ class HumanoidModel : public Behaviour {
   float height = 1.7f;
   // Take the look from the palette when waking.
   bool randomLook = false;
+  // Where the figure stands (a transform that leans and turns with the character); its own
+  // transform when unset. Lets the model sit on the character's root, over its outfit items,
+  // while the body follows a child.
+  Ref<Transform> body;
 
   // One piece of the figure to draw.
   struct Part {
