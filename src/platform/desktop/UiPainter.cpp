@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
@@ -38,7 +39,7 @@ ImU32 ToImColor(const glm::vec4& c) {
 
 void Walk(const GameObject& o, const Button* hovered, std::vector<UiPainter::Primitive>& out) {
   if (!o.activeSelf()) return;
-  if (o.hasRect) {
+  if (RectTransform::Of(o)) {
     const float alpha = CanvasGroup::EffectiveAlpha(o);
     const glm::vec4 rect = UiLayout::ScreenRect(o);
     const Button* button = nullptr;
