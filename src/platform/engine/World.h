@@ -134,9 +134,6 @@ class World {
   // --- Used by components and game objects ---
   void SyncActivation(GameObject* object);
   void SyncComponent(Component* c);
-  void ScheduleInvoke(Behaviour* owner, std::string name, double delay, double repeat);
-  void CancelInvokes(const Behaviour* owner, std::string_view name);  // empty name: all
-  [[nodiscard]] bool IsInvoking(const Behaviour* owner, std::string_view name) const;
 
  private:
   struct PlacedSystem {
@@ -144,21 +141,12 @@ class World {
     std::type_index type;
     std::unique_ptr<WorldSystem> system;
   };
-  struct ScheduledCall {
-    Ref<Component> owner;
-    const Behaviour* key;
-    std::string name;
-    double due;
-    double repeat;
-    bool cancelled = false;
-  };
 
   void AdvanceClocks(double realDelta);
   void RunStarts();
   void RunFixedSteps();
   void RunUpdates();
   void RunRoutines();
-  void RunScheduledCalls();
   void RunLateUpdates();
   void FlushDestroys();
 
@@ -181,7 +169,6 @@ class World {
   TickList fixedUpdates_{1};
   TickList lateUpdates_{2};
   std::vector<Ref<Component>> pendingStarts_;
-  std::vector<ScheduledCall> scheduled_;
   std::vector<Ref<Object>> pendingDestroys_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::unique_ptr<Scene>> scenes_;
