@@ -10,4 +10,8 @@ void AddsCalling::ShowRewardedAds() {}
 
 void AddsCalling::ShowRating() {}
 
+void AddsCalling::MoreGames() {}
+
+void AddsCalling::AppLovinRewardedAds() {}
+
 }  // namespace game

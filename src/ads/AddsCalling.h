@@ -17,6 +17,10 @@ class AddsCalling : public zv::Behaviour {
   void ShowRewardedAds();
   // Opens the store's rating page.
   void ShowRating();
+  // Opens this game's store page.
+  void MoreGames();
+  // The rewarded request itself (what ShowRewardedAds runs).
+  void AppLovinRewardedAds();
 
  private:
   static zv::Ref<AddsCalling> instance_;

@@ -42,12 +42,15 @@ std::string Counted(int n, const char* one, const char* many) {
 struct CommonOptions {
   std::string content;
   std::string dataDir;
+  std::string platform;
 };
 
 void AddCommon(CLI::App* sub, CommonOptions& common) {
   sub->add_option("--content", common.content,
                   "content folder (default: the source tree's content folder, else ./content)");
   sub->add_option("--data-dir", common.dataDir, "folder for settings and saved files");
+  sub->add_option("--platform", common.platform,
+                  "service settings file (default: the content folder's platform.json)");
 }
 
 std::filesystem::path ContentOf(const CommonOptions& common) {
@@ -59,6 +62,7 @@ int Check(const CommonOptions& common) {
   zv::World world;
   auto& scenes = world.AddSystem<zv::SceneManager>(world, zv::ContentFolder(ContentOf(common)));
   zv::ContentChecker checker(scenes);
+  if (!common.platform.empty()) checker.SetPlatformFile(common.platform);
   const zv::ContentChecker::Report report = checker.Run();
   const std::string counts = Counted(report.scenes, "scene", "scenes") + ", " +
                              Counted(report.prefabs, "prefab", "prefabs") + ", " +
@@ -98,6 +102,7 @@ struct RunArgs {
 int Run(const CommonOptions& common, const RunArgs& args) {
   RunOptions options;
   options.content = ContentOf(common);
+  if (!common.platform.empty()) options.platform = common.platform;
   if (!TakeScene(args.scene, options)) return kExitBadInput;
   if (!args.script.empty()) options.script = args.script;
   options.frames = args.frames;
@@ -147,6 +152,7 @@ struct PlayArgs {
 int Play(const CommonOptions& common, const PlayArgs& args) {
   RunOptions options;
   options.content = ContentOf(common);
+  if (!common.platform.empty()) options.platform = common.platform;
   try {
     options.dataDir = zv::DataFolder::Resolve(
         common.dataDir.empty() ? std::nullopt

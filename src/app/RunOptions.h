@@ -13,8 +13,9 @@ namespace app {
 
 struct RunOptions {
   std::filesystem::path content = "content";
-  std::filesystem::path dataDir;     // settings.db and the game's files live here
-  std::optional<std::string> scene;  // default: the first scene of project.json
+  std::filesystem::path dataDir;                  // settings.db and the game's files live here
+  std::optional<std::filesystem::path> platform;  // service settings; default content/platform.json
+  std::optional<std::string> scene;               // default: the first scene of project.json
   std::optional<std::filesystem::path> script;
   std::optional<double> seconds;  // real seconds to run; with neither limit: until quit
   std::optional<long long> frames;

@@ -8,6 +8,7 @@
 
 #include "app/ExitCode.h"
 #include "app/RunnerScript.h"
+#include "app/ServiceSetup.h"
 #include "app/StepContext.h"
 #include "app/StopSignal.h"
 #include "platform/desktop/DesktopPlayer.h"
@@ -54,6 +55,7 @@ int Runner::Run() {
     PrintErrors(errors, err_);
     return kExitBadInput;
   }
+  if (!ServiceSetup::Install(world, options_, err_)) return kExitBadInput;
   if (options_.screen) {
     world.project().screenWidth = options_.screen->first;
     world.project().screenHeight = options_.screen->second;
@@ -116,8 +118,8 @@ int Runner::Run() {
       return kExitFailure;
     } else {
       zv::log::Runner(why + ": running headless");
-      err_ << "for the game's window without a display, use a virtual one: "
-           << kVirtualDisplayHint << "\n";
+      err_ << "for the game's window without a display, use a virtual one: " << kVirtualDisplayHint
+           << "\n";
     }
   }
 

@@ -13,6 +13,8 @@
 #include "platform/events/SceneEvent.h"
 #include "platform/input/Input.h"
 #include "platform/reflect/Registry.h"
+#include "platform/services/LocalNotifications.h"
+#include "platform/services/SystemClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 
@@ -229,6 +231,22 @@ Action ParseFocus(const zv::Json& body, const std::string& path, zv::ReadContext
   return [hasFocus = body.get<bool>()](StepContext& s) { s.world().SetFocus(hasFocus); };
 }
 
+// Seconds the player stays away: focus goes, the services' clock jumps ahead with no frame run
+// and what fell due is delivered, then focus comes back. The run's own timeline does not jump.
+Action ParseAway(const zv::Json& body, const std::string& path, zv::ReadContext& ctx) {
+  if (!body.is_number() || body.get<double>() < 0) {
+    ctx.Error(path,
+              "expected the seconds away (a number of at least 0), got " + zv::JsonExcerpt(body));
+    return {};
+  }
+  return [seconds = body.get<double>()](StepContext& s) {
+    if (s.world().hasFocus()) s.world().SetFocus(false);
+    zv::SystemClock::Advance(s.world(), seconds);
+    zv::LocalNotifications::Of(s.world()).DeliverDue();
+    s.world().SetFocus(true);
+  };
+}
+
 // true: ends the run.
 Action ParseQuit(const zv::Json& body, const std::string& path, zv::ReadContext& ctx) {
   if (!body.is_boolean() || !body.get<bool>()) {
@@ -247,6 +265,7 @@ const std::vector<StepKinds::Kind>& StepKinds::All() {
       {"set", &ParseSet},
       {"focus", &ParseFocus},
       {"quit", &ParseQuit},
+      {"away", &ParseAway},
       {"click", &ParseClick},
       {"axes", &ParseAxes},
       {"press", &ParsePress},

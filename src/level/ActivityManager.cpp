@@ -1,8 +1,8 @@
 #include "level/ActivityManager.h"
 
 #include "core/InstanceLookup.h"
+#include "frontend/level_selection_script.h"
 #include "level/Activity.h"
-#include "level/level_selection_script.h"
 #include "platform/engine/Log.h"
 #include "platform/reflect/Registration.h"
 #include "platform/storage/Prefs.h"

@@ -17,7 +17,12 @@ void ControllerInputManager::Start() {
 void ControllerInputManager::Init() {
   if (!m_Cam) {
     zv::Ref<CameraManager> rig = CameraManager::Instance();
-    if (rig && rig->camera) m_Cam = rig->camera->transform();
+    // The view the brain renders: the stick pushes the teacher away from it.
+    if (rig && rig->camera) {
+      m_Cam = rig->camera->transform();
+    } else if (rig && rig->CameraBrain) {
+      m_Cam = rig->CameraBrain->transform();
+    }
   }
   m_Character = GetComponent<CharacterController>();
 }

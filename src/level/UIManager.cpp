@@ -5,9 +5,9 @@
 
 #include "ads/AddsCalling.h"
 #include "core/GameManager.h"
+#include "frontend/level_selection_script.h"
 #include "level/ActivityManager.h"
 #include "level/TimelineManager.h"
-#include "level/level_selection_script.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Log.h"

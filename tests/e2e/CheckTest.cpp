@@ -94,6 +94,17 @@ const Breakage kBreakages[] = {
      "assets/data/plain.json: /type: expected the asset's kind as a string in \"type\""},
     {"AssetOfUnknownFileType", "assets/notes.txt", "remember the milk",
      "assets/notes.txt: expected a .json, .png, .wav or .obj asset"},
+    {"ServiceSettingsNotJson", "platform.json", "{ \"store\": ", "platform.json: line 1: "},
+    {"ServiceSettingsWithoutRegion", "platform.json",
+     R"({ "product": { "name": "Zelvora", "package": "p", "version": "1", "bundle": 1 },
+          "measurement": { "endpoint": "http://127.0.0.1:9", "propertyId": "UA-123456789-01" },
+          "store": "http://127.0.0.1:9", "privacyPolicy": "http://127.0.0.1:9/privacy",
+          "ads": { "sdkKey": "k", "interstitialId": "0123456789abcdef",
+                   "rewardedId": "0123456789abcdef", "bannerId": "0123456789abcdef",
+                   "mrecId": "0123456789abcdef",
+                   "admobAppId": "ca-app-pub-1234567890123456~1234567890",
+                   "simulated": { "latency": 0, "closeAfter": 0 } } })",
+     "platform.json: /region: missing"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Breakages, CheckCommandFinds, ::testing::ValuesIn(kBreakages),

@@ -19,9 +19,11 @@ TEST(ClassroomLevelTest, CompleteThenNextReloadsTheLevelWithTheNextIndex) {
   const std::vector<std::string> expected = {
       "0.000 runner scene Classroom loaded (single)",
       "0.050 runner scene Controller loaded (additive)",
-      "0.050 info GreetTheClass Activity Start",
+      "0.050 service analytics-event GreetTheClass_Activity_Start",
+      "0.050 info GreetTheClass_Activity_Start",
       "1.200 probe Activities/GreetTheClass.activeSelf = true",
-      "4.050 info GreetTheClass Activity Completed",
+      "4.050 service analytics-event GreetTheClass_Activity_Completed",
+      "4.050 info GreetTheClass_Activity_Completed",
       "4.500 probe setting coin = 500",
       "4.500 probe HUD/CompletePanel.activeSelf = true",
       "4.500 probe HUD/AdCaption.activeSelf = true",
@@ -33,7 +35,8 @@ TEST(ClassroomLevelTest, CompleteThenNextReloadsTheLevelWithTheNextIndex) {
       "6.600 probe HUD/Loading.activeSelf = true",
       "6.650 runner scene Classroom loaded (single)",
       "6.700 runner scene Controller loaded (additive)",
-      "6.700 info GradePapers Activity Start",
+      "6.700 service analytics-event GradePapers_Activity_Start",
+      "6.700 info GradePapers_Activity_Start",
       "7.500 probe Activities/GradePapers.activeSelf = true",
       "7.500 probe HUD/CompletePanel.activeSelf = false",
   };
@@ -56,13 +59,16 @@ TEST(ClassroomLevelTest, AFailedLevelIsTriedAgainAtTheSameIndex) {
           .Run();
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
   const std::vector<std::string> expected = {
-      "0.050 info ParentMeeting Activity Start",
+      "0.050 service analytics-event ParentMeeting_Activity_Start",
+      "0.050 info ParentMeeting_Activity_Start",
       "4.050 info  On Failed",
-      "4.050 info ParentMeeting Activity Failed",
+      "4.050 service analytics-event ParentMeeting_Activity_Failed",
+      "4.050 info ParentMeeting_Activity_Failed",
       "4.500 probe HUD/FailedPanel.activeSelf = true",
       "6.050 error Ads not working in Game Manager",
       "6.550 runner scene Classroom loaded (single)",
-      "6.600 info ParentMeeting Activity Start",
+      "6.600 service analytics-event ParentMeeting_Activity_Start",
+      "6.600 info ParentMeeting_Activity_Start",
       "6.600 probe static level_selection_script.level = 3",
   };
   const std::vector<std::string> lines = r.OutLines();

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/level_selection_script.h"
 #include "level/Activity.h"
-#include "level/level_selection_script.h"
 #include "platform/storage/Prefs.h"
 #include "support/TestWorld.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/level_selection_script.h"
 #include "level/ActivityManager.h"
-#include "level/level_selection_script.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "support/Journal.h"

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core/GameManager.h"
+#include "frontend/level_selection_script.h"
 #include "level/Activity.h"
 #include "level/ActivityManager.h"
 #include "level/ControllerInputManager.h"
 #include "level/HudFixture.h"
 #include "level/TimelineManager.h"
-#include "level/level_selection_script.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Log.h"

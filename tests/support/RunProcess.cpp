@@ -1,5 +1,7 @@
 #include "support/RunProcess.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -42,6 +44,13 @@ std::string RunProcess::Result::Describe() const {
 
 RunProcess RunProcess::Zelvora(std::vector<std::string> args) {
   static const std::string kExecutable = ZV_EXECUTABLE;
+  // A run of the shipped content would reach the outside services it names: tests use service
+  // settings whose addresses are all on the loopback interface, unless they pass their own.
+  const bool runs = !args.empty() && (args[0] == "run" || args[0] == "play");
+  if (runs && std::find(args.begin(), args.end(), "--platform") == args.end()) {
+    args.insert(args.begin() + 1,
+                {"--platform", std::string(ZV_SOURCE_DIR) + "/tests/e2e/loopback.platform.json"});
+  }
   args.insert(args.begin(), kExecutable);
   return RunProcess(std::move(args));
 }

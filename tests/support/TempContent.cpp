@@ -12,6 +12,7 @@ TempContent::TempContent() {
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
   root_ = pattern;
   Project(DefaultProject());
+  WriteJson("platform.json", DefaultPlatform());
 }
 
 TempContent::~TempContent() {
@@ -23,6 +24,32 @@ nlohmann::json TempContent::DefaultProject() {
   return {{"scenes", {"Main"}},
           {"tags", {"Untagged", "Player", "first", "second", "third", "forth", "fifth"}},
           {"layers", {"Default", "UI", "Props"}}};
+}
+
+nlohmann::json TempContent::DefaultPlatform() {
+  const std::string closed = "http://127.0.0.1:9";
+  return {
+      {"product",
+       {{"name", "Zelvora"},
+        {"package", "com.quindle.zelvora"},
+        {"version", "3.2"},
+        {"bundle", 21}}},
+      {"measurement", {{"endpoint", closed}, {"propertyId", "UA-123456789-01"}}},
+      {"region", {{"ipEcho", closed}, {"geolocation", closed + "/"}}},
+      {"store", closed},
+      {"privacyPolicy", closed + "/privacy"},
+      {"ads",
+       {{"sdkKey", std::string(86, 'k')},
+        {"interstitialId", "0123456789abcdef"},
+        {"rewardedId", "fedcba9876543210"},
+        {"bannerId", "00112233445566aa"},
+        {"mrecId", "aabbccddeeff0011"},
+        {"admobAppId", "ca-app-pub-1234567890123456~1234567890"},
+        {"simulated",
+         {{"fill", {{"interstitial", true}, {"rewarded", true}, {"banner", true}, {"mrec", true}}},
+          {"latency", 0.5},
+          {"closeAfter", 3}}}}},
+      {"http", {{"connectTimeout", 2}, {"totalTimeout", 5}, {"maxBody", 1048576}}}};
 }
 
 void TempContent::Write(const std::string& relative, const std::string& text) {

@@ -21,6 +21,9 @@ class TempContent {
 
   // The project.json every new folder starts with.
   [[nodiscard]] static nlohmann::json DefaultProject();
+  // The platform.json every new folder starts with: sound values whose addresses are all on the
+  // loopback interface (a closed port), so nothing a test runs reaches the outside network.
+  [[nodiscard]] static nlohmann::json DefaultPlatform();
 
   // Writes `text` to a file relative to the root, creating folders on the way.
   void Write(const std::string& relative, const std::string& text);

@@ -53,6 +53,10 @@ VirtualCamera* CameraBrain::activeCamera() const {
   return active_.Get();
 }
 
+Ref<VirtualCamera> CameraBrain::activeCameraRef() const {
+  return activeCamera();
+}
+
 bool CameraBrain::isBlending() const {
   if (overriding_) {
     const Override* o = TopOverride();

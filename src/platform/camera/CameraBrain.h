@@ -39,7 +39,7 @@ class CameraBrain : public Behaviour {
 
   // The virtual camera shown (the one blended to, during a blend), or none.
   [[nodiscard]] VirtualCamera* activeCamera() const;
-  [[nodiscard]] Ref<VirtualCamera> activeCameraRef() const { return activeCamera(); }
+  [[nodiscard]] Ref<VirtualCamera> activeCameraRef() const;
   [[nodiscard]] bool isBlending() const;
   // What the brain shows, as of its last update.
   [[nodiscard]] const CameraState& Output() const { return output_; }

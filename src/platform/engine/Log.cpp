@@ -34,6 +34,8 @@ std::string_view LogLevelName(LogLevel level) {
       return "probe";
     case LogLevel::Runner:
       return "runner";
+    case LogLevel::Service:
+      return "service";
   }
   return "info";
 }

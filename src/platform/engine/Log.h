@@ -9,7 +9,8 @@
 
 namespace zv {
 
-enum class LogLevel { Info, Warning, Error, Probe, Runner };
+// Service: what a platform service did for the game (an HTTP request, an analytics event, ...).
+enum class LogLevel { Info, Warning, Error, Probe, Runner, Service };
 
 // The level's word as it stands in a log line ("info", "warning", ...).
 [[nodiscard]] std::string_view LogLevelName(LogLevel level);
@@ -43,6 +44,9 @@ inline void Probe(std::string_view text) {
 }
 inline void Runner(std::string_view text) {
   Write(LogLevel::Runner, text);
+}
+inline void Service(std::string_view text) {
+  Write(LogLevel::Service, text);
 }
 
 // Where the time of each entry comes from; without one, entries read 0.

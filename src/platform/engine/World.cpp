@@ -90,7 +90,6 @@ bool World::RegisterSystem(std::type_index type, SystemSlot slot, SystemFactory 
 }
 
 WorldSystem& World::PlaceSystem(std::type_index type, std::unique_ptr<WorldSystem> system) {
-  ZV_ASSERT(!systemsByType_.contains(type));
   const int order = OrderOf(type);
   auto at = std::upper_bound(systems_.begin(), systems_.end(), order,
                              [](int o, const PlacedSystem& p) { return o < p.order; });

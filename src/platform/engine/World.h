@@ -53,7 +53,9 @@ enum class SystemSlot : int {
   kAnimation,  // AnimationSystem: animators advance, then hand over root motion
   kCamera,     // CameraSystem: the brains (after the physics step, and at the camera phase)
   kAudio,      // AudioService: the global volume and pause, the backend and the voice ids
-  kDesktop,    // DesktopPlayer (built by the app in play mode): draws the frame
+  kHttp,       // HttpClient (built when first asked for): answers reach the game at activation
+  kNotifications,  // LocalNotifications (built when first asked for): due ones are delivered
+  kDesktop,        // DesktopPlayer (built by the app in play mode): draws the frame
 };
 
 class World {
@@ -116,7 +118,8 @@ class World {
 
   // --- Systems and services ---
   // Adds a system the app builds with arguments, at its SystemSlot (after all slots when it has
-  // none). One system per type. Systems are destroyed in reverse order, after every object.
+  // none). A second one of a type takes its turn too, and GetSystem answers with the newest.
+  // Systems are destroyed in reverse order, after every object.
   template <class S, class... Args>
   S& AddSystem(Args&&... args);
   using SystemFactory = std::unique_ptr<WorldSystem> (*)();

@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/reflect/Codec.h"
+#include "platform/reflect/FieldCopy.h"
 #include "platform/reflect/Value.h"
 
 namespace zv {
@@ -57,6 +58,19 @@ struct Codec<SceneEvent> {
   static bool Read(SceneEvent& out, const Json& j, ReadContext& ctx, const std::string& path);
   static std::string Print(const SceneEvent& v);
   static std::string Expected() { return "a scene event (an array of calls)"; }
+};
+
+// A copied event keeps the authored calls (aimed at the copies of copied objects); run-time
+// listeners belong to whoever added them and stay with the original.
+template <>
+struct FieldCopy<SceneEvent> {
+  static void Copy(SceneEvent& dst, const SceneEvent& src, const ObjectRemap& map) {
+    dst.calls = src.calls;
+    for (SceneEvent::Call& c : dst.calls) {
+      FieldCopy<Ref<GameObject>>::Copy(c.target, c.target, map);
+      FieldCopy<Ref<GameObject>>::Copy(c.objectArg, c.objectArg, map);
+    }
+  }
 };
 
 // Reads a call's argument for an operation, checking its kind (shared with the runner's "call").

@@ -15,6 +15,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/reflect/Codec.h"
+#include "platform/reflect/FieldCopy.h"
 #include "platform/reflect/Registry.h"
 
 namespace zv::reg {
@@ -171,6 +172,9 @@ void Apply(TypeInfo& info, const FieldDesc<M, C>& d) {
   f.print = [member](const void* self) {
     return Codec<M>::Print(static_cast<const T*>(self)->*member);
   };
+  f.copy = [member](void* dst, const void* src, const ObjectRemap& map) {
+    FieldCopy<M>::Copy(static_cast<T*>(dst)->*member, static_cast<const T*>(src)->*member, map);
+  };
   info.fields.push_back(std::move(f));
 }
 
@@ -198,6 +202,11 @@ void Apply(TypeInfo& info, const PropertyDesc<G, S>& d) {
       if (!Codec<V>::Read(v, j, ctx, path)) return false;
       (static_cast<T*>(self)->*setter)(v);
       return true;
+    };
+    f.copy = [getter, setter](void* dst, const void* src, const ObjectRemap& map) {
+      V v{};
+      FieldCopy<V>::Copy(v, (static_cast<const T*>(src)->*getter)(), map);
+      (static_cast<T*>(dst)->*setter)(v);
     };
   }
   info.fields.push_back(std::move(f));

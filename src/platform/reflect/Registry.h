@@ -23,6 +23,9 @@ class Object;
 
 enum class TypeKind { Component, Record, DataAsset, StateBehaviour, Object };
 
+// Originals to their copies (game objects, transforms and components) while objects are copied.
+using ObjectRemap = std::unordered_map<const Object*, Object*>;
+
 struct FieldInfo {
   std::string name;
   std::string expected;  // "an integer", "a reference to UIManager", ...
@@ -31,6 +34,9 @@ struct FieldInfo {
   std::function<bool(void* self, const Json& value, ReadContext& ctx, const std::string& path)>
       read;
   std::function<std::string(const void* self)> print;
+  // Copies the value from `src` to `dst` (both of the registered type), redirecting references
+  // through `map` (FieldCopy.h); empty for read-only fields.
+  std::function<void(void* dst, const void* src, const ObjectRemap& map)> copy;
 };
 
 struct OperationInfo {

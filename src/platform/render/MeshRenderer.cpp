@@ -75,8 +75,10 @@ bool ReadMesh(MeshRenderer& r, const Json& j, ReadContext& ctx, const std::strin
   return false;
 }
 
+}  // namespace
+
 // The mesh field reads through ReadMesh, so content cannot name a mesh that does not exist.
-FieldInfo MeshField() {
+FieldInfo MeshRendererMeshField() {
   FieldInfo f;
   f.name = "mesh";
   f.expected = MeshExpected();
@@ -89,10 +91,12 @@ FieldInfo MeshField() {
   return f;
 }
 
+namespace {
+
 [[maybe_unused]] const bool kRegistered = [] {
   using namespace reg;
   TypeInfo& info = AddObjectType<MeshRenderer>("MeshRenderer", TypeKind::Component);
-  info.fields.push_back(MeshField());
+  info.fields.push_back(MeshRendererMeshField());
   Apply<MeshRenderer>(info, field("materials", &MeshRenderer::materials));
   Apply<MeshRenderer>(info, field("castShadows", &MeshRenderer::castShadows));
   Apply<MeshRenderer>(info, field("receiveShadows", &MeshRenderer::receiveShadows));

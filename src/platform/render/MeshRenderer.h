@@ -19,6 +19,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/reflect/Asset.h"
+#include "platform/reflect/Registry.h"
 #include "platform/render/Material.h"
 
 namespace zv {
@@ -61,5 +62,8 @@ class MeshRenderer : public Component {
   std::shared_ptr<const Asset> meshAsset_;
   std::vector<std::shared_ptr<Material>> instances_;  // by slot
 };
+
+// The "mesh" field as content reads it, for this renderer and the ones derived from it.
+[[nodiscard]] FieldInfo MeshRendererMeshField();
 
 }  // namespace zv

@@ -8,6 +8,7 @@
 
 #include "platform/engine/World.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/PlatformSettings.h"
 
 namespace zv {
 namespace {
@@ -55,6 +56,7 @@ ContentChecker::Report ContentChecker::Run() {
   CheckScenes(report);
   CheckPrefabs(report);
   CheckAssets(report);
+  CheckPlatform(report);
   // An asset or prefab that failed is read again by everything that names it; say it once.
   std::set<std::string> seen;
   ContentErrors unique;
@@ -117,6 +119,14 @@ void ContentChecker::CheckAssets(Report& report) {
   for (const std::string& file : FilesUnder(scenes_.content().root(), "assets")) {
     ++report.assets;
     scenes_.assets().Load(file, project, report.errors);
+  }
+}
+
+void ContentChecker::CheckPlatform(Report& report) {
+  if (platformFile_) {
+    (void)PlatformSettings::LoadFile(*platformFile_, report.errors);
+  } else {
+    (void)PlatformSettings::Load(scenes_.content(), report.errors);
   }
 }
 

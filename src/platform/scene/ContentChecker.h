@@ -3,6 +3,9 @@
 // scenes/ (built into the world, never woken, then unloaded), every prefab in prefabs/ and every
 // file under assets/. Problems are collected, never fatal; each is reported once.
 
+#include <filesystem>
+#include <optional>
+
 #include "platform/scene/ContentError.h"
 
 namespace zv {
@@ -22,13 +25,18 @@ class ContentChecker {
   explicit ContentChecker(SceneManager& scenes) : scenes_(scenes) {}
 
   [[nodiscard]] Report Run();
+  // Checks this service settings file instead of the content folder's platform.json.
+  void SetPlatformFile(std::filesystem::path file) { platformFile_ = std::move(file); }
 
  private:
   void CheckScenes(Report& report);
   void CheckPrefabs(Report& report);
   void CheckAssets(Report& report);
 
+  void CheckPlatform(Report& report);
+
   SceneManager& scenes_;
+  std::optional<std::filesystem::path> platformFile_;
 };
 
 }  // namespace zv

@@ -1,0 +1,83 @@
+#include "platform/services/FileAnalytics.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <random>
+
+#include "platform/engine/Log.h"
+#include "platform/services/SystemClock.h"
+
+namespace zv {
+namespace {
+
+// Appends one whole line with a single write, so concurrent runs never interleave lines.
+bool AppendLine(const std::filesystem::path& file, const std::string& line, std::string& why) {
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  const ssize_t written = write(fd, line.data(), line.size());
+  const bool ok = written == static_cast<ssize_t>(line.size()) && fsync(fd) == 0;
+  if (!ok) why = std::strerror(errno);
+  close(fd);
+  return ok;
+}
+
+std::string RandomToken() {
+  std::random_device device;
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string token;
+  for (int i = 0; i < 32; ++i) token += kDigits[device() % 16];
+  return token;
+}
+
+}  // namespace
+
+FileAnalytics::FileAnalytics(std::optional<std::filesystem::path> dataFolder) {
+  if (dataFolder) file_ = *dataFolder / kFile;
+}
+
+void FileAnalytics::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {
+  DependencyStatus status = DependencyStatus::Available;
+  if (file_) {
+    std::error_code ec;
+    std::filesystem::create_directories(file_->parent_path(), ec);
+    const int fd = open(file_->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      status = DependencyStatus::UnavailablePermission;
+    } else {
+      close(fd);
+    }
+  }
+  done(status);
+}
+
+void FileAnalytics::LogEvent(const std::string& name, const nlohmann::json& params) {
+  log::Service("analytics-event " + name);
+  if (!file_) return;
+  const nlohmann::json line = {{"time", SystemClock::Now()},
+                               {"event", name},
+                               {"params", params.is_object() ? params : nlohmann::json::object()}};
+  std::string why;
+  if (!AppendLine(*file_,
+                  line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
+                  why)) {
+    if (!writeErrorLogged_) log::Error(file_->string() + ": cannot record analytics: " + why);
+    writeErrorLogged_ = true;
+  }
+}
+
+void FileAnalytics::OnTokenReceived(TokenHandler handler) {
+  if (handler) handler(RandomToken());
+}
+
+void FileAnalytics::OnMessageReceived(MessageHandler handler) {
+  messageHandlers_.push_back(std::move(handler));
+}
+
+}  // namespace zv
