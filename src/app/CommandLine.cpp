@@ -67,13 +67,19 @@ int Check(const CommonOptions& common) {
   const std::string counts = Counted(report.scenes, "scene", "scenes") + ", " +
                              Counted(report.prefabs, "prefab", "prefabs") + ", " +
                              Counted(report.assets, "asset", "assets");
+  for (const auto& w : report.warnings) std::cerr << "warning: " << w.ToString() << "\n";
+  const std::string warnings =
+      report.warnings.empty()
+          ? ""
+          : ", " + Counted(static_cast<int>(report.warnings.size()), "warning", "warnings");
   if (!report.errors.empty()) {
     for (const auto& e : report.errors) std::cerr << e.ToString() << "\n";
     std::cerr << "check: " << counts << ": "
-              << Counted(static_cast<int>(report.errors.size()), "problem", "problems") << "\n";
+              << Counted(static_cast<int>(report.errors.size()), "problem", "problems") << warnings
+              << "\n";
     return kExitBadInput;
   }
-  std::cout << "check: " << counts << ": no problems" << std::endl;
+  std::cout << "check: " << counts << ": no problems" << warnings << std::endl;
   return kExitOk;
 }
 

@@ -5,6 +5,7 @@
 #include "ads/AddIds.h"
 #include "platform/engine/World.h"
 #include "platform/scene/ContentFolder.h"
+#include "platform/services/CrashReporter.h"
 #include "platform/services/FileAnalytics.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/services/PlatformSettings.h"
@@ -25,7 +26,11 @@ bool ServiceSetup::Install(zv::World& world, const RunOptions& options, std::ost
   // The identifiers are in place before any scene component runs.
   game::AddIds::Fill(*settings);
   zv::PlatformSettings::SetCurrent(world, std::move(*settings));
-  zv::AnalyticsService::SetCurrent(world, std::make_unique<zv::FileAnalytics>(options.dataDir));
+  auto analytics = std::make_unique<zv::FileAnalytics>(options.dataDir);
+  // What an earlier run's crash left goes out first; then this run's crashes are watched for.
+  zv::CrashReporter::SendPending(options.dataDir, *analytics);
+  zv::CrashReporter::Install(options.dataDir);
+  zv::AnalyticsService::SetCurrent(world, std::move(analytics));
   zv::SystemServices::SetOpensBrowser(world, options.desktop);
   // Reminders that must fire after the game has quit go to the user's service manager on the
   // desktop; elsewhere the data folder's schedule keeps them.

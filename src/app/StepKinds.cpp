@@ -17,6 +17,7 @@
 #include "platform/services/SystemClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UiLayout.h"
 
 namespace app {
 namespace {
@@ -154,6 +155,21 @@ std::string WhyNotPressable(const zv::Button& button) {
   return {};
 }
 
+// A tap at the button's centre goes through the same hit test as the desktop player's mouse: what
+// is drawn over the button there (a full-screen image, a panel) takes it instead. Empty when the
+// tap reaches the button.
+std::string WhatTakesTheTap(zv::Button& button) {
+  zv::GameObject& object = *button.gameObject();
+  const glm::vec4 r = zv::UiLayout::ScreenRect(object);
+  const glm::vec2 centre(r.x + r[2] * 0.5f, r.y + r[3] * 0.5f);
+  if (zv::UiLayout::ButtonAt(object.world(), centre) == &button) return {};
+  if (zv::GameObject* top = zv::UiLayout::Raycast(object.world(), centre)) {
+    return top->Path() + " covers it at " + zv::FormatVec(centre);
+  }
+  if (!object.hasRect) return "it has no rect, so it has no place on the screen to tap";
+  return "nothing on the screen takes a tap at its centre " + zv::FormatVec(centre);
+}
+
 // "[Scene:]Path/To/Button": presses the Button on that object, as a player's tap would.
 Action ParseClick(const zv::Json& body, const std::string& path, zv::ReadContext& ctx) {
   if (!body.is_string() || !ObjectLookup::IsWellFormed(body.get<std::string>())) {
@@ -169,7 +185,8 @@ Action ParseClick(const zv::Json& body, const std::string& path, zv::ReadContext
       s.Warn("click on \"" + ref + "\" not taken: it has no Button");
       return;
     }
-    const std::string why = WhyNotPressable(*button);
+    std::string why = WhyNotPressable(*button);
+    if (why.empty()) why = WhatTakesTheTap(*button);
     if (!why.empty()) {
       s.Warn("click on \"" + ref + "\" not taken: " + why);
       return;

@@ -24,6 +24,7 @@ void Activity::Awake() {
 }
 
 void Activity::OnEnable() {
+  ended_ = false;  // switched on again by the chain: a fresh start
   Init();
   StartRoutine(StartDelay());
 }
@@ -47,6 +48,7 @@ void Activity::ActivityComplete(float delay) {
 }
 
 void Activity::ActivityComplete() {
+  if (AlreadyEnded("complete")) return;
   if (UI) {
     UI->MissionComplete(Cash);
   } else {
@@ -57,6 +59,7 @@ void Activity::ActivityComplete() {
 }
 
 void Activity::ActivityFailed() {
+  if (AlreadyEnded("fail")) return;
   if (UI) {
     UI->MissionFailed();
   } else {
@@ -64,6 +67,25 @@ void Activity::ActivityFailed() {
   }
   OnFailed.Invoke();
   Report(name() + " Activity Failed");
+}
+
+void Activity::End() {
+  ended_ = true;
+  StopAllRoutines();
+}
+
+bool Activity::AlreadyEnded(const char* what) const {
+  if (!ended_) return false;
+  // The skip was the level's outcome: another one would pay or advance the level again.
+  zv::log::Warning("Activity " + name() + " has ended; it does not " + what + " any more");
+  return true;
+}
+
+void Activity::CheckContent(zv::ReadContext& ctx, const std::string& path) const {
+  if (gameObject()->activeInHierarchy()) return;
+  ctx.Warning(path, "Activity on " + gameObject()->Path() +
+                        ", which is inactive in the scene: it never starts (an activity switches "
+                        "itself off when created and waits for the ActivityManager)");
 }
 
 zv::Routine Activity::StartDelay() {
@@ -85,6 +107,7 @@ ZV_REGISTER_COMPONENT(
     operation("ActivityComplete", static_cast<void (Activity::*)()>(&Activity::ActivityComplete)),
     operation("ActivityComplete",
               static_cast<void (Activity::*)(float)>(&Activity::ActivityComplete)),
-    operation("ActivityFailed", &Activity::ActivityFailed));
+    operation("ActivityFailed", &Activity::ActivityFailed), operation("End", &Activity::End),
+    content_check(&Activity::CheckContent));
 
 }  // namespace game

@@ -30,6 +30,14 @@ class Activity : public zv::Behaviour {
   void ActivityComplete();
   // Shows the mission-failed panel, runs OnFailed and reports it.
   void ActivityFailed();
+  // Ends the activity without an outcome (the level was skipped): its pending start and
+  // completion are called off, and it can no longer complete or fail until it starts again.
+  void End();
+  // Ended since it last started: completing or failing it does nothing (with a warning).
+  [[nodiscard]] bool HasEnded() const { return ended_; }
+
+  // Content check: an activity on an object switched off in scene data never starts.
+  void CheckContent(zv::ReadContext& ctx, const std::string& path) const;
 
  protected:
   void Awake() override;
@@ -38,6 +46,10 @@ class Activity : public zv::Behaviour {
  private:
   zv::Routine StartDelay();
   zv::Routine CompleteAfter(float delay);
+  // True, after a warning, when the activity was ended.
+  [[nodiscard]] bool AlreadyEnded(const char* what) const;
+
+  bool ended_ = false;
 };
 
 }  // namespace game

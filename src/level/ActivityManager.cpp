@@ -29,9 +29,19 @@ void ActivityManager::NextActivity() {
     if (entry.m_Activity) {
       entry.m_Activity->gameObject()->SetActive(true);
       currentActivity = entry.m_Activity;
+      WarnIfAsleep(*entry.m_Activity);
     }
     break;
   }
+}
+
+void ActivityManager::WarnIfAsleep(const game::Activity& activity) {
+  // Inactive in scene data, it wakes only now and switches itself off at once; or a parent of
+  // its object is off.
+  if (activity.gameObject()->activeInHierarchy()) return;
+  zv::log::Warning("ActivityManager: the activity " + activity.gameObject()->Path() +
+                   " for level " + std::to_string(level_selection_script::level) +
+                   " was switched on but stays inactive, so it never starts");
 }
 
 void ActivityManager::CurrentActivityComplete() {

@@ -38,6 +38,8 @@ class ActivityManager : public zv::Behaviour {
   void Awake() override;
 
  private:
+  static void WarnIfAsleep(const game::Activity& activity);
+
   static zv::Ref<ActivityManager> instance_;
 };
 

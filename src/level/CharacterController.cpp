@@ -60,6 +60,7 @@ void CharacterController::Move(glm::vec3 move, bool jump) {
   } else {
     HandleAirborneMovement();
   }
+  airborne_ = !m_IsGrounded;  // a jump has just left the ground too
 
   CanMoveForward = CanMove(self->forward());
   m_ForwardAmount = CanMoveForward ? move.z : 0.0f;
@@ -113,12 +114,18 @@ void CharacterController::HandleGroundedMovement(bool jump) {
   if (m_Animator) m_Animator->applyRootMotion = false;
 }
 
-void CharacterController::HandleAirborneMovement() {
-  if (!m_Rigidbody) return;
+void CharacterController::FixedUpdate() {
+  // The extra fall gravity goes in once per physics step, which is what the physics applies it
+  // over: added per frame it would grow with the frame rate, and pile up while the game is paused.
   // Acceleration, not force: the character falls with m_GravityMultiplier x gravity whatever
   // its mass.
+  if (!airborne_ || !m_Rigidbody) return;
   m_Rigidbody->AddForce((m_GravityMultiplier - 1.0f) * zv::Physics::gravity(),
                         zv::ForceMode::Acceleration);
+}
+
+void CharacterController::HandleAirborneMovement() {
+  if (!m_Rigidbody) return;
   if (m_Rigidbody->velocity().y < 0) {
     m_GroundCheckDistance = m_OrigGroundCheckDistance;
     m_GroundCheckDistanceOffset = m_OrigGroundCheckOffsetDistance;
@@ -191,7 +198,7 @@ ZV_REGISTER_COMPONENT(CharacterController, "CharacterController",
                       field("ForwardMask", &CharacterController::ForwardMask),
                       field("ForwarCastHeight", &CharacterController::ForwarCastHeight),
                       field("ForwarCastDistance", &CharacterController::ForwarCastDistance),
-                      field("m_Grounder", &CharacterController::m_Grounder).Required(),
+                      field("m_Grounder", &CharacterController::m_Grounder).WarnIfUnset(),
                       field("m_GravityMultiplier", &CharacterController::m_GravityMultiplier),
                       field("m_GroundCheckDistance", &CharacterController::m_GroundCheckDistance),
                       field("m_GroundCheckDistanceOffset",

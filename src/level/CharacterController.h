@@ -63,6 +63,7 @@ class CharacterController : public zv::Behaviour {
 
  protected:
   void Start() override;
+  void FixedUpdate() override;
   void OnAnimatorMove() override;
 
  private:
@@ -73,6 +74,7 @@ class CharacterController : public zv::Behaviour {
   zv::Ref<zv::Animator> m_Animator;
   zv::Ref<zv::Rigidbody> m_Rigidbody;
   zv::Ref<zv::GrounderFBBIK> m_FootGrounder;
+  bool airborne_ = false;  // the last locomotion step found no ground: extra fall gravity is on
 };
 
 }  // namespace game

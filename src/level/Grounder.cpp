@@ -7,6 +7,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/physics/Physics.h"
 #include "platform/reflect/Registration.h"
+#include "platform/render/DebugLines.h"
 
 namespace game {
 
@@ -22,13 +23,19 @@ bool Grounder::Grounded(zv::Transform* character, float distance, float offset,
   for (const glm::vec3& point : GroundCheckOffset) {
     const glm::vec3 origin = position + rotation * point + glm::vec3(0, distance, 0);
     zv::RaycastHit hit;
-    if (zv::Physics::Raycast(origin, glm::vec3(0, -1, 0), hit, distance + offset, mask,
-                             zv::QueryTriggerInteraction::Ignore)) {
+    const bool found = zv::Physics::Raycast(origin, glm::vec3(0, -1, 0), hit, distance + offset,
+                                            mask, zv::QueryTriggerInteraction::Ignore);
+    if (found) {
       heightSum += hit.point.y;
       normalSum += hit.normal;
       ++hits;
     } else {
       heightSum += position.y;
+    }
+    if (Debuging) {
+      // Green down to the ground it found, red over the whole reach of a miss.
+      zv::DebugLines::Draw(origin, found ? hit.point : origin - glm::vec3(0, distance + offset, 0),
+                           found ? zv::DebugLines::kGreen : zv::DebugLines::kRed);
     }
   }
   if (hits == 0) return false;

@@ -20,7 +20,9 @@ class Grounder : public zv::Asset {
   float PositionSpeed = 15;
   float RotationSpeed = 3;
   std::vector<glm::vec3> GroundCheckOffset;  // probe points in the character's own frame
-  bool Debuging = false;                     // for the desktop player's debug view of the rays
+  // Each probe adds its rays to DebugLines (green to a hit, red for a miss), which the desktop
+  // player's debug view (F1) draws.
+  bool Debuging = false;
 
   // Probes the ground under `character` and moves it towards the probed height. Each ray starts
   // `distance` above a probe point and reaches `distance + offset` down. False (and nothing moves)

@@ -5,6 +5,8 @@
 #include "level/StepTrigger.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Instantiate.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "platform/physics/Physics.h"
 #include "platform/reflect/Registration.h"
@@ -13,29 +15,24 @@
 namespace game {
 namespace {
 
-// A working copy of an effect template under `parent`: the template itself stays untouched in
-// the scene, and every step reuses the copy.
+// A working copy of an effect template under `parent`, with the template's settings and local
+// pose: the template itself stays untouched in the scene, and every step reuses the copy.
 zv::Ref<zv::ParticleSystem> Instance(const zv::ParticleSystem& source, zv::Transform* parent,
                                      const glm::vec3* scale) {
-  zv::World& world = parent->world();
-  zv::GameObject* copy =
-      world.CreateGameObject(source.gameObject()->name + "(Clone)", parent->gameObject()->scene());
-  copy->layer = source.gameObject()->layer;
-  copy->transform()->SetParent(parent, false);
-  copy->transform()->localPosition = glm::vec3(0.0f);
-  copy->transform()->localRotation = glm::quat(1, 0, 0, 0);
-  copy->transform()->localScale = scale ? *scale : source.transform()->localScale;
-  auto* particles = copy->AddComponent<zv::ParticleSystem>();
-  particles->playOnAwake = false;
-  return particles;
+  zv::ParticleSystem* copy = zv::Instantiate(source, parent);
+  if (!copy) return nullptr;
+  if (scale) copy->transform()->localScale = *scale;
+  copy->gameObject()->SetActive(true);  // templates are kept switched off
+  return copy;
 }
 
 }  // namespace
 
 void StepsManager::EnterStep(StepTrigger* foot, float wait) {
-  if (waitrack || !foot) return;
+  if (!foot || IntervalRunning()) return;
   waitforNextStep = wait;
-  StartRoutine(Interval(wait));
+  waitrack = true;
+  intervalEnd_ = zv::Time::time() + wait;
   InstanceTemplates();
   if (!active || foot->hastrack) return;
 
@@ -81,10 +78,14 @@ void StepsManager::InstanceTemplates() {
   }
 }
 
-zv::Routine StepsManager::Interval(float wait) {
-  waitrack = true;
-  co_await zv::Seconds(wait);
-  waitrack = false;
+bool StepsManager::IntervalRunning() {
+  // Tolerance: game time sums frame deltas, which would end a 0.2 s interval a frame late.
+  if (waitrack && zv::Time::time() + 1e-9 >= intervalEnd_) waitrack = false;
+  return waitrack;
+}
+
+void StepsManager::Update() {
+  IntervalRunning();
 }
 
 ZV_REGISTER_COMPONENT(

@@ -33,17 +33,25 @@ class StepsManager : public zv::Behaviour {
   std::vector<std::shared_ptr<const zv::AudioClip>> clips;
   std::vector<std::shared_ptr<const zv::AudioClip>> WaterClips;
   float trackOffset = 0.0085f;
-  bool waitrack = false;  // a step interval is running
-  bool active = true;     // effects and sounds are on
+  // A step interval is running. Timed by its end on the game clock rather than by a routine, so
+  // an interval ends on time even when the character is switched off in between.
+  bool waitrack = false;
+  bool active = true;  // effects and sounds are on
 
   // One foot's contact: a step when no interval is running.
   void EnterStep(StepTrigger* foot, float wait);
   // Switches step effects and sounds on or off.
   virtual void EnableSteps(bool value) { active = value; }
 
+ protected:
+  // Ends the interval once its time is up (it may have ended while the character was off).
+  void Update() override;
+
  private:
-  zv::Routine Interval(float wait);
+  bool IntervalRunning();
   void InstanceTemplates();
+
+  double intervalEnd_ = 0;  // game time
 };
 
 }  // namespace game

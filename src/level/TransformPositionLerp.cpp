@@ -1,26 +1,14 @@
 #include "level/TransformPositionLerp.h"
 
-#include <functional>
-
 #include "core/GameManager.h"
 #include "platform/animation/Animator.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Mathf.h"
 #include "platform/engine/Time.h"
+#include "platform/ik/BoneLookup.h"
 #include "platform/reflect/Registration.h"
 
 namespace game {
-namespace {
-
-zv::Transform* FindDescendant(zv::Transform* root, const std::string& name) {
-  for (zv::Transform* child : root->children()) {
-    if (child->gameObject()->name == name) return child;
-    if (zv::Transform* found = FindDescendant(child, name)) return found;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 void TransformPositionLerp::StartLerp(bool value) {
   if (IsPlayer && !m_Animator) {
     if (zv::Ref<GameManager> gm = GameManager::Instance()) m_Animator = gm->Player;
@@ -36,6 +24,20 @@ void TransformPositionLerp::StartLerp(bool value) {
   }
   speed = 0;
   PositionLerpTimer = 0;
+  boneWarned_ = false;
+}
+
+zv::Transform* TransformPositionLerp::Bone(zv::Transform& character) {
+  if (BoneToFollow.empty()) return nullptr;
+  // The same lookup the IK kit uses for its hands and head, so one rig serves both.
+  if (zv::Transform* bone = zv::FindBone(character, BoneToFollow)) return bone;
+  if (!boneWarned_) {
+    boneWarned_ = true;
+    zv::log::Warning("TransformPositionLerp on " + gameObject()->Path() + ": " +
+                     character.gameObject()->Path() + " has no bone named \"" + BoneToFollow +
+                     "\"; following the character itself");
+  }
+  return nullptr;
 }
 
 void TransformPositionLerp::AddUpdate() {
@@ -53,7 +55,7 @@ void TransformPositionLerp::TickUpdate() {
   PositionLerpTimer += dt;
   if (PositionLerpTimer < 100) speed = 1000.0f * zv::Clamp01(PositionLerpTimer);
   zv::Transform* character = m_Animator->transform();
-  zv::Transform* bone = BoneToFollow.empty() ? nullptr : FindDescendant(character, BoneToFollow);
+  zv::Transform* bone = Bone(*character);
   const glm::vec3 bonePosition = bone ? bone->position() : character->position();
   const glm::vec3 target = bonePosition + transform()->rotation() * PositionOffset;
   transform()->SetPosition(glm::mix(transform()->position(), target, zv::Clamp01(dt * speed)));

@@ -19,7 +19,8 @@ class TransformPositionLerp : public zv::Behaviour, public IUpdateOptimizer {
   bool IsPlayer = false;
   bool MakeChild = false;  // carried as a child of the character while following
   zv::Ref<zv::Animator> m_Animator;
-  // The bone followed: the descendant of the character's object with this name.
+  // The bone followed: the nearest descendant of the character's object with this name (the
+  // IK kit's bone lookup); the character itself, after a warning, when there is none.
   std::string BoneToFollow;
   glm::vec3 PositionOffset{0.0f};  // metres, in the object's own frame
   glm::vec3 RotationOffset{0.0f};  // Euler degrees
@@ -39,6 +40,11 @@ class TransformPositionLerp : public zv::Behaviour, public IUpdateOptimizer {
  protected:
   void OnEnable() override { AddUpdate(); }
   void OnDisable() override { RemoveUpdate(); }
+
+ private:
+  zv::Transform* Bone(zv::Transform& character);
+
+  bool boneWarned_ = false;  // once per follow: the tick runs every frame
 };
 
 }  // namespace game

@@ -1,11 +1,14 @@
 #include "level/UIManager.h"
 
+#include <algorithm>
 #include <cmath>
-#include "core/InstanceLookup.h"
+#include <limits>
 
 #include "ads/AddsCalling.h"
 #include "core/GameManager.h"
+#include "core/InstanceLookup.h"
 #include "frontend/level_selection_script.h"
+#include "level/Activity.h"
 #include "level/ActivityManager.h"
 #include "level/TimelineManager.h"
 #include "platform/audio/AudioListener.h"
@@ -109,7 +112,7 @@ void UIManager::MissionComplete(int) {
   SetSounds(false);
   if (com) com->Play();
   // The reward is fixed; the activity's own value is not used.
-  zv::Prefs::SetInt("coin", zv::Prefs::GetInt("coin") + 500);
+  AddCoins(500);
   Show(MissionCompletePanel, true);
   StartRoutine(CompleteAd());
   Focus(true);
@@ -124,9 +127,18 @@ void UIManager::MissionFailed() {
   StartRoutine(FailedAd());
 }
 
+void UIManager::AddCoins(int amount) {
+  // A full purse stays full: the balance never wraps round to a debt.
+  const long long sum = static_cast<long long>(zv::Prefs::GetInt("coin")) + amount;
+  zv::Prefs::SetInt("coin",
+                    static_cast<int>(std::min<long long>(sum, std::numeric_limits<int>::max())));
+}
+
 void UIManager::skiplevel() {
-  zv::Prefs::SetInt("coin", zv::Prefs::GetInt("coin") + 500);
+  AddCoins(500);
   if (zv::Ref<ActivityManager> activities = ActivityManager::Instance()) {
+    // The skip is the level's outcome: the running activity must not complete or fail after it.
+    if (activities->currentActivity) activities->currentActivity->End();
     activities->NexActivityUnlock();
   } else {
     zv::log::Error("UIManager: no ActivityManager to unlock the next level");

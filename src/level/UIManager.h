@@ -94,6 +94,8 @@ class UIManager : public zv::Behaviour, public IUpdateOptimizer {
   zv::Routine PauseAd();
   zv::Routine LoadingRoutine(std::string sceneName);
   void SetSounds(bool active);
+  // Adds to the "coin" balance, stopping at the largest value it can hold.
+  static void AddCoins(int amount);
 
   static zv::Ref<UIManager> instance_;
 };

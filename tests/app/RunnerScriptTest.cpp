@@ -10,6 +10,7 @@
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "support/Journal.h"
 #include "support/TestWorld.h"
 
@@ -258,9 +259,10 @@ TEST_P(RunnerClick, PressesOnlyATakingButtonAndElseSaysWhy) {
   tw_.Load(R"([
       { "name": "Log", "components": [ { "type": "TestRecorder" } ] },
       { "name": "HUD", "components": [ { "type": "CanvasGroup" } ], "children": [
-        { "name": "Panel", "children": [
-          { "name": "OK", "components": [ { "type": "Button", "onClick": [
-            { "ref": "Log", "component": "TestRecorder", "call": "Ping" } ] } ] } ] } ] } ])"_json,
+        { "name": "Panel", "rect": [100, 100, 400, 300], "children": [
+          { "name": "OK", "rect": [150, 200, 100, 50], "components": [ { "type": "Button",
+            "onClick": [ { "ref": "Log", "component": "TestRecorder", "call": "Ping" } ] } ] } ] }
+      ] } ])"_json,
            "Menu");
   c.setup(tw_);
   zvtest::Journal::Clear();
@@ -323,6 +325,49 @@ const ClickCase kClickCases[] = {
      nullptr},
 };
 
+// Something drawn over the button, as the desktop player's mouse would meet it.
+zv::GameObject* Cover(zvtest::TestWorld& tw, const char* name, const glm::vec4& rect) {
+  zv::GameObject* o = tw->CreateGameObject(name, tw->FindScene("Menu"));
+  o->rect = rect;
+  o->hasRect = true;
+  o->AddComponent<zv::Image>();
+  return o;
+}
+
+const ClickCase kCoveredCases[] = {
+    {"UnderAFullScreenImage", "HUD/Panel/OK",
+     [](zvtest::TestWorld& tw) {
+       Cover(tw, "Curtain", {0, 0, 1280, 720});
+     },
+     "step 0: click on \"HUD/Panel/OK\" not taken: Curtain covers it at (300, 325)"},
+    {"UnderAPanelDrawnLater", "HUD/Panel/OK",
+     [](zvtest::TestWorld& tw) {
+       zv::GameObject* sheet = Cover(tw, "Sheet", {0, 0, 400, 300});
+       sheet->transform()->SetParent(tw.Find("HUD/Panel")->transform(), false);
+     },
+     "step 0: click on \"HUD/Panel/OK\" not taken: HUD/Panel/Sheet covers it at (300, 325)"},
+    {"UnderAnImageThatLetsTapsThrough", "HUD/Panel/OK",
+     [](zvtest::TestWorld& tw) {
+       Cover(tw, "Glass", {0, 0, 1280, 720})->GetComponent<zv::Image>()->raycastTarget = false;
+     },
+     nullptr},
+    {"UnderAnImageOfAGroupThatLetsTapsThrough", "HUD/Panel/OK",
+     [](zvtest::TestWorld& tw) {
+       zv::GameObject* glass = Cover(tw, "Glass", {0, 0, 1280, 720});
+       glass->AddComponent<zv::CanvasGroup>()->blocksRaycasts = false;
+     },
+     nullptr},
+    {"OverItsOwnPanelsImage", "HUD/Panel/OK",
+     [](zvtest::TestWorld& tw) { tw.Find("HUD/Panel")->AddComponent<zv::Image>(); }, nullptr},
+    {"WithoutARect", "HUD/Panel/OK",
+     [](zvtest::TestWorld& tw) { tw.Find("HUD/Panel/OK")->hasRect = false; },
+     "step 0: click on \"HUD/Panel/OK\" not taken: it has no rect, so it has no place on the "
+     "screen to tap"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Covered, RunnerClick, ::testing::ValuesIn(kCoveredCases),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 INSTANTIATE_TEST_SUITE_P(Clicks, RunnerClick, ::testing::ValuesIn(kClickCases),
                          [](const auto& info) { return std::string(info.param.what); });
 
@@ -331,8 +376,8 @@ TEST_F(RunnerScriptRun, AClickThatHidesItsOwnPanelLeavesTheNextOneUntaken) {
   // inactive, and the steps after it still run.
   tw_.Load(R"([
       { "name": "Panel", "children": [
-        { "name": "Close", "components": [ { "type": "Button", "onClick": [
-          { "ref": "Panel", "call": "SetActive", "arg": false } ] } ] } ] } ])"_json);
+        { "name": "Close", "rect": [0, 0, 100, 50], "components": [ { "type": "Button",
+          "onClick": [ { "ref": "Panel", "call": "SetActive", "arg": false } ] } ] } ] } ])"_json);
   auto script = Parse(R"([
       { "at": 1, "click": "Panel/Close" },
       { "at": 1, "click": "Panel/Close" },

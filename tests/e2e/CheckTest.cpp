@@ -125,6 +125,21 @@ TEST(CheckCommand, ReportsEveryProblemOnceAndCountsThem) {
             "check: 2 scenes, 1 prefab, 1 asset: 2 problems\n");
 }
 
+// Content that loads but will not work as meant is a warning: said once, counted, exit code 0.
+TEST(CheckCommand, WarningsAreSaidAndCountedWithoutFailingTheCheck) {
+  zvtest::TempContent content;
+  WriteGoodContent(content);
+  content.Scene("Menu", R"([ { "name": "Lesson", "active": false,
+                               "components": [ { "type": "Activity" } ] } ])"_json);
+  auto r = Check(content.root());
+  EXPECT_EQ(r.exitCode, 0) << r.Describe();
+  EXPECT_EQ(r.err,
+            "warning: scenes/Menu.scene.json: /objects/0/components/0: Activity on Lesson, which "
+            "is inactive in the scene: it never starts (an activity switches itself off when "
+            "created and waits for the ActivityManager)\n");
+  EXPECT_EQ(r.out, "check: 2 scenes, 1 prefab, 1 asset: no problems, 1 warning\n");
+}
+
 TEST(CheckCommand, TheShippedContentHasNoProblems) {
   const std::filesystem::path shipped = std::filesystem::path(ZV_SOURCE_DIR) / "content";
   if (!std::filesystem::exists(shipped / "project.json")) {

@@ -178,7 +178,7 @@ TEST_F(RunnerScriptTest, ClicksPressButtonsThatTakeThemAndWarnAboutTheRest) {
       { "name": "Door" },
       { "name": "Canvas", "children": [
         { "name": "Menu", "children": [
-          { "name": "Play", "components": [ { "type": "Button", "onClick": [
+          { "name": "Play", "rect": [100, 100, 200, 60], "components": [ { "type": "Button", "onClick": [
             { "ref": "Door", "call": "SetActive", "arg": false } ] } ] },
           { "name": "Locked", "components": [ { "type": "Button", "interactable": false,
             "onClick": [ { "ref": "Door", "call": "SetActive", "arg": true } ] } ] } ] },

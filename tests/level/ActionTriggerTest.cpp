@@ -6,7 +6,9 @@
 #include "level/AnimationEventTriggers.h"
 #include "level/CharacterFixture.h"
 #include "level/HumanoidBehavior.h"
+#include "level/StateIK.h"
 #include "platform/animation/Animator.h"
+#include "platform/ik/FullBodyBipedIK.h"
 #include "support/Journal.h"
 #include "support/Recorder.h"
 #include "support/TestWorld.h"
@@ -114,6 +116,43 @@ TEST_F(ActionTriggerTest, ANewActionWhilePlacingRestartsWithoutDoubleSpeed) {
   // One frame of glide at 2/s covers 1/30 of the 5 m gap.
   EXPECT_NEAR(glm::distance(Kid().position(), glm::vec3(3, 0, 4)), 5.0f * (1 - 1.0f / 30), 0.01f);
   EXPECT_EQ(ticks, 1u);
+}
+
+// The player's own action: the trigger names no character, so it takes the GameManager's player,
+// and its StateIK takes the player's full-body solver and puts her left hand on the cup.
+TEST(ActionTriggerPlayerTest, IsPlayerActsThroughThePlayerAndItsIkFollowsTheAction) {
+  zvtest::TestWorld tw;
+  test::WriteCharacterContent(tw);
+  tw.Load(nlohmann::json::parse(R"([
+    { "name": "GameManager", "components": [ { "type": "GameManager", "Player": { "ref": "Teacher" } } ] },
+    { "name": "Teacher", "components": [
+        { "type": "Animator", "controller": { "asset": "hero.controller.json" } },
+        { "type": "HumanoidBehavior" } ],
+      "children": [ { "name": "Rig", "components": [ { "type": "FullBodyBipedIK" } ] } ] },
+    { "name": "Cup", "position": [1, 1, 0] },
+    { "name": "Wave", "components": [
+        { "type": "StateIK", "IsPlayer": true, "LeftHand": { "ref": "Cup" } },
+        { "type": "ActionTrigger", "ActionToPerform": "Wave", "IsPlayer": true,
+          "Ik": { "ref": "Wave" } } ] }
+  ])"));
+  tw.Frames(1);
+  auto& trigger = *tw.Get<ActionTrigger>("Wave");
+  auto& body = *tw.Get<zv::FullBodyBipedIK>("Teacher/Rig");
+  trigger.SetAction();
+  EXPECT_EQ(trigger.Behavior.Get(), tw.Get<HumanoidBehavior>("Teacher"));
+  EXPECT_EQ(tw.Get<HumanoidBehavior>("Teacher")->ActionPerforming, "Wave");
+  EXPECT_TRUE(tw.Get<zv::Animator>("Teacher")->GetBool("Action"));
+  EXPECT_EQ(tw.Get<StateIK>("Wave")->Body.Get(), &body);
+  EXPECT_EQ(body.leftHandEffector.target.Get(), tw.Find("Cup")->transform());
+  EXPECT_FLOAT_EQ(body.leftHandEffector.positionWeight, 1.0f);
+  tw.Frames(12);
+  EXPECT_TRUE(tw.Get<zv::Animator>("Teacher")->IsInState("Wave"));
+
+  trigger.StopAction();
+  EXPECT_FALSE(tw.Get<zv::Animator>("Teacher")->GetBool("Action"));
+  EXPECT_FLOAT_EQ(body.leftHandEffector.positionWeight, 0.0f);
+  tw.Frames(12);
+  EXPECT_TRUE(tw.Get<zv::Animator>("Teacher")->IsInState("None"));
 }
 
 }  // namespace

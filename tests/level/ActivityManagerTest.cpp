@@ -4,6 +4,8 @@
 
 #include "frontend/level_selection_script.h"
 #include "level/Activity.h"
+#include "platform/engine/Log.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/storage/Prefs.h"
 #include "support/TestWorld.h"
 
@@ -71,6 +73,42 @@ TEST_F(ActivityManagerTest, NoMatchingLevelLeavesAllOffAndKeepsTheOldCurrent) {
   ActivityManager::Instance()->NextActivity();
   EXPECT_EQ(ActiveFlags(2), (std::vector<bool>{false, false}));
   EXPECT_EQ(ActivityManager::Instance()->currentActivity.Get(), first);
+}
+
+TEST_F(ActivityManagerTest, ASecondInitRestartsTheRunningActivity) {
+  LoadChain({0, 1});
+  ActivityManager::Instance()->Init();
+  auto* first = tw.Get<Activity>("Activities/A0");
+  first->End();
+  zv::LogCapture log;
+  ActivityManager::Instance()->Init();
+  EXPECT_EQ(ActiveFlags(2), (std::vector<bool>{true, false}));
+  EXPECT_EQ(ActivityManager::Instance()->currentActivity.Get(), first);
+  EXPECT_TRUE(log.Has(zv::LogLevel::Info, "A0 Activity Start")) << "it starts over";
+  EXPECT_FALSE(first->HasEnded()) << "a restarted activity can complete again";
+}
+
+TEST_F(ActivityManagerTest, AnActivityInactiveInTheSceneIsReportedWhenItCannotStart) {
+  tw.content().Scene("Chain", nlohmann::json::parse(R"([
+    { "name": "Activities", "components": [ { "type": "ActivityManager", "Activity": [
+        { "LevelIndex": 0, "m_Activity": { "ref": "Activities/Asleep" } } ] } ],
+      "children": [ { "name": "Asleep", "active": false, "components": [ { "type": "Activity" } ] } ] }
+  ])"));
+  zv::LogCapture log;
+  ASSERT_NE(tw.scenes().LoadSceneNow("Chain", zv::LoadSceneMode::Single), nullptr);
+  EXPECT_EQ(log.Count(zv::LogLevel::Warning,
+                      "scenes/Chain.scene.json: /objects/0/children/0/components/0: Activity on "
+                      "Activities/Asleep, which is inactive in the scene: it never starts (an "
+                      "activity switches itself off when created and waits for the "
+                      "ActivityManager)"),
+            1)
+      << log.Dump();
+  ActivityManager::Instance()->Init();
+  EXPECT_FALSE(tw.Find("Activities/Asleep")->activeSelf());
+  EXPECT_TRUE(log.Has(zv::LogLevel::Warning,
+                      "ActivityManager: the activity Activities/Asleep for level 0 was switched on "
+                      "but stays inactive, so it never starts"))
+      << log.Dump();
 }
 
 TEST_F(ActivityManagerTest, NexActivityUnlockAdvancesTheLevelAndTheUnlockSetting) {

@@ -6,6 +6,7 @@
 #include "level/CharacterFixture.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/DebugLines.h"
 
 namespace game {
 namespace {
@@ -53,6 +54,25 @@ TEST_F(GrounderTest, HalfTheProbesOverAnEdgeStillGroundButSettleHigher) {
   const float before = body->position().y;
   ASSERT_TRUE(probe.Grounded(body, 0.2f, 0.1f, ground));
   EXPECT_NEAR(body->position().y, before, 1e-4f) << "misses count the own height";
+}
+
+TEST_F(GrounderTest, DebugingDrawsEachRayGreenToItsHitOrRedOverItsReach) {
+  body->SetPosition({4.95f, 0.0f, 0});  // the +x probe misses past the edge
+  probe.Grounded(body, 0.2f, 0.1f, ground);
+  EXPECT_TRUE(zv::DebugLines::Of(tw.world()).lines().empty()) << "only when asked";
+
+  probe.Debuging = true;
+  probe.Grounded(body, 0.2f, 0.1f, ground);
+  const auto& lines = zv::DebugLines::Of(tw.world()).lines();
+  ASSERT_EQ(lines.size(), 4u);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const bool past = i == 2;  // the (0.1, 0, 0) probe
+    EXPECT_EQ(lines[i].color, past ? zv::DebugLines::kRed : zv::DebugLines::kGreen) << i;
+    EXPECT_NEAR(lines[i].from.y, 0.2f, 1e-4f) << i;
+    EXPECT_NEAR(lines[i].to.y, past ? -0.1f : 0.0f, 1e-3f) << i;
+  }
+  tw.Frames(1);
+  EXPECT_TRUE(zv::DebugLines::Of(tw.world()).lines().empty()) << "lines last one frame";
 }
 
 }  // namespace

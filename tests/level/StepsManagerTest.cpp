@@ -90,6 +90,37 @@ TEST_F(StepsManagerTest, AGroundStepLeavesAFootprintADustPuffAndASound) {
   EXPECT_TRUE(left->StepAudio->isPlaying());
 }
 
+TEST_F(StepsManagerTest, TheWorkingCopiesKeepTheTemplatesSettingsAndLocalPose) {
+  Load(0.01f);
+  manager->Scale = glm::vec3(2.0f);
+  for (const char* name : {"Walker/Fx/Tracks", "Walker/Fx/Splash"}) {
+    zv::GameObject* source = tw.Find(name);
+    source->GetComponent<zv::ParticleSystem>()->rateOverTime = 4.0f;
+    source->GetComponent<zv::ParticleSystem>()->playOnAwake = false;
+    source->transform()->localPosition = glm::vec3(0, 0.3f, 0);
+    source->transform()->localScale = glm::vec3(0.5f);
+  }
+  manager->EnterStep(left, 0.2f);
+
+  zv::ParticleSystem* tracks = manager->Tracks.Get();
+  ASSERT_NE(tracks, nullptr);
+  EXPECT_EQ(tracks->transform()->parent(), manager->transform());
+  EXPECT_TRUE(tracks->gameObject()->activeInHierarchy());
+  EXPECT_EQ(tracks->rateOverTime, 4.0f);
+  EXPECT_FALSE(tracks->playOnAwake);
+  EXPECT_EQ(tracks->transform()->localPosition, glm::vec3(0, 0.3f, 0));
+  EXPECT_EQ(tracks->transform()->localScale, glm::vec3(2.0f)) << "footprints take Scale";
+  zv::ParticleSystem* splash = manager->WaterSplash.Get();
+  ASSERT_NE(splash, nullptr);
+  EXPECT_EQ(splash->rateOverTime, 4.0f);
+  EXPECT_EQ(splash->transform()->localScale, glm::vec3(0.5f)) << "splashes keep their own scale";
+  EXPECT_FALSE(tw.Find("Walker/Fx/Tracks")->activeSelf()) << "the template stays as it was";
+
+  tw.Seconds(0.25);
+  manager->EnterStep(right, 0.2f);
+  EXPECT_EQ(manager->Tracks.Get(), tracks) << "later steps reuse the copy";
+}
+
 TEST_F(StepsManagerTest, StepsCloserThanTheIntervalMakeOneStep) {
   Load(0.01f);
   manager->EnterStep(left, 0.2f);
@@ -100,6 +131,29 @@ TEST_F(StepsManagerTest, StepsCloserThanTheIntervalMakeOneStep) {
   tw.Seconds(0.15);
   manager->EnterStep(right, 0.2f);
   EXPECT_EQ(Emitted(manager->Tracks), 2);
+}
+
+TEST_F(StepsManagerTest, AnIntervalEndsOnTimeEvenWhenTheCharacterIsSwitchedOffMeanwhile) {
+  Load(0.01f);
+  manager->EnterStep(left, 0.2f);
+  tw.Seconds(0.1);
+  tw.Find("Walker")->SetActive(false);
+  tw.Seconds(0.3);
+  tw.Find("Walker")->SetActive(true);
+  tw.Frames(1);
+  EXPECT_FALSE(manager->waitrack);
+  manager->EnterStep(right, 0.2f);
+  EXPECT_EQ(Emitted(manager->Tracks), 2) << "she steps again once she is back";
+
+  // Back within the interval: it still runs to its own end.
+  tw.Seconds(0.1);
+  tw.Find("Walker")->SetActive(false);
+  tw.Find("Walker")->SetActive(true);
+  manager->EnterStep(left, 0.2f);
+  EXPECT_EQ(Emitted(manager->Tracks), 2);
+  tw.Seconds(0.15);
+  manager->EnterStep(left, 0.2f);
+  EXPECT_EQ(Emitted(manager->Tracks), 3);
 }
 
 // A step that makes no effect and no sound still starts the interval.

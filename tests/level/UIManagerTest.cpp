@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/GameManager.h"
 #include "frontend/level_selection_script.h"
 #include "level/Activity.h"
@@ -117,6 +119,62 @@ TEST_F(UIManagerTest, SkipAtTheLastLevelHoldsTheIndexAndNextPicksLevelOneOrTwo) 
   const int before = level_selection_script::level;
   hud.Next();
   EXPECT_EQ(level_selection_script::level, before);
+}
+
+// The reward stops at the largest balance the setting holds instead of wrapping to a debt.
+TEST_F(UIManagerTest, RewardsStopAtTheLargestBalance) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    const char* how;
+    int before, after;
+  };
+  Start();
+  UIManager& hud = *tw.Get<UIManager>("HUD");
+  for (const Case& c : {Case{"complete", 2147483600, kMax}, Case{"skip", 2147483600, kMax},
+                        Case{"complete", kMax, kMax}, Case{"skip", kMax - 500, kMax},
+                        Case{"complete", kMax - 501, kMax - 1}}) {
+    zv::Prefs::SetInt("coin", c.before);
+    if (std::string(c.how) == "skip") {
+      hud.skiplevel();
+    } else {
+      hud.MissionComplete(100);
+    }
+    EXPECT_EQ(zv::Prefs::GetInt("coin"), c.after) << c.how << " from " << c.before;
+  }
+}
+
+// A skip ends the level: the activity that was about to complete itself pays and advances nothing
+// more, and cannot fail afterwards either.
+TEST_F(UIManagerTest, SkippingWhileTheActivityIsAboutToCompleteEndsItOnce) {
+  zv::Prefs::SetInt("coin", 0);
+  zv::Prefs::SetInt("Activity", 0);
+  Start();
+  ActivityManager::Instance()->Init();
+  auto* lesson = tw.Get<Activity>("Activities/Lesson");
+  // The level's own wiring: completing the activity unlocks the next level.
+  zv::SceneEvent::Call unlock;
+  unlock.target = tw.Find("Activities");
+  unlock.component = "ActivityManager";
+  unlock.operation = "NexActivityUnlock";
+  lesson->OnComplete.calls.push_back(unlock);
+  lesson->ActivityComplete(0.5f);
+  tw.Seconds(0.4);
+
+  tw.Get<UIManager>("HUD")->skiplevel();
+  tw.Seconds(1);
+  EXPECT_EQ(zv::Prefs::GetInt("coin"), 500) << "paid once";
+  EXPECT_EQ(level_selection_script::level, 1) << "advanced once";
+  EXPECT_EQ(zv::Prefs::GetInt("Activity"), 1);
+  EXPECT_TRUE(lesson->HasEnded());
+
+  lesson->ActivityFailed();
+  ActivityManager::Instance()->CurrentActivityComplete();
+  EXPECT_FALSE(Active("HUD/Failed"));
+  EXPECT_EQ(zv::Prefs::GetInt("coin"), 500);
+  EXPECT_EQ(level_selection_script::level, 1);
+  EXPECT_TRUE(
+      log.Has(zv::LogLevel::Warning, "Activity Lesson has ended; it does not fail any more"))
+      << log.Dump();
 }
 
 TEST_F(UIManagerTest, NextAfterTheLastLevelVisitsBothReplayLevelsAndNeverThree) {

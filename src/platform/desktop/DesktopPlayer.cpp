@@ -302,7 +302,7 @@ void DesktopPlayer::Render(World& world) {
   glViewport(v.x, v.y, v.z, v.w);
   glEnable(GL_SCISSOR_TEST);
   glScissor(v.x, v.y, v.z, v.w);
-  renderer_.Draw(world);
+  renderer_.Draw(world, debugWindow_);  // the debug view shows the probes' lines too
   glDisable(GL_SCISSOR_TEST);
 
   const Button* hovered = pointerInside_ ? UiLayout::ButtonAt(world, pointer_) : nullptr;

@@ -9,10 +9,12 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/gtx/quaternion.hpp>
 
 #include "platform/camera/Camera.h"
 #include "platform/engine/World.h"
 #include "platform/physics/PrimitiveMesh.h"
+#include "platform/render/DebugLines.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -306,7 +308,26 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items) {
   }
 }
 
-void GlRenderer::Draw(World& world) {
+void GlRenderer::AddDebugLines(World& world, std::vector<DrawItem>& opaque) {
+  const auto* lines = world.GetSystem<DebugLines>();
+  if (!lines) return;
+  constexpr float kThickness = 0.01f;
+  for (const DebugLines::Line& line : lines->lines()) {
+    const glm::vec3 along = line.to - line.from;
+    const float length = glm::length(along);
+    if (length < 1e-6f) continue;
+    // The unit cube stretched along the segment.
+    DrawItem item;
+    item.mesh = 0;  // "cube"
+    item.model = glm::translate(glm::mat4(1.0f), (line.from + line.to) * 0.5f) *
+                 glm::mat4_cast(glm::rotation(glm::vec3(0, 0, 1), along / length)) *
+                 glm::scale(glm::mat4(1.0f), glm::vec3(kThickness, kThickness, length));
+    item.color = glm::vec4(glm::vec3(line.color), 1.0f);
+    opaque.push_back(item);
+  }
+}
+
+void GlRenderer::Draw(World& world, bool debugLines) {
   drawn_ = 0;
   glClearColor(kSkyColor.x, kSkyColor.y, kSkyColor.z, kSkyColor.w);
   glClearDepth(1.0);
@@ -322,6 +343,7 @@ void GlRenderer::Draw(World& world) {
   world.ForEachScene([&](const Scene& scene) {
     for (GameObject* root : scene.roots()) Collect(*root, view, opaque, blended, &sun);
   });
+  if (debugLines) AddDebugLines(world, opaque);
   std::sort(blended.begin(), blended.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
   const glm::vec3 lightDir = sun ? -glm::normalize(sun->transform()->forward()) : kDefaultLightDir;

@@ -11,6 +11,7 @@
 //  - [x] the main camera: the enabled Camera on the object tagged "MainCamera", else the first
 //        enabled Camera (field of view, near and far clip, the project's aspect);
 //  - [x] particles as small fading puffs around their recent emits;
+//  - [x] with debug lines on, this frame's DebugLines as thin bars of their colour;
 //  - [ ] mesh assets, textures, shadows, more lights.
 //
 // Explicit brackets: Create once a GL context is current, Draw each frame, Destroy before the
@@ -44,8 +45,9 @@ class GlRenderer {
   bool Create(std::string& why);
   // Frees what Create made; the context must still be current. Safe to call twice.
   void Destroy();
-  // Clears the current viewport to the sky and draws the world through its main camera.
-  void Draw(World& world);
+  // Clears the current viewport to the sky and draws the world through its main camera; with
+  // `debugLines`, also the frame's DebugLines.
+  void Draw(World& world, bool debugLines = false);
 
   // The main camera of the world, or nullptr when it has no enabled one.
   [[nodiscard]] static Camera* MainCamera(World& world);
@@ -72,6 +74,7 @@ class GlRenderer {
                std::vector<DrawItem>& blended, const GameObject** sun) const;
   void AddParticles(GameObject& object, const glm::mat4& view,
                     std::vector<DrawItem>& blended) const;
+  static void AddDebugLines(World& world, std::vector<DrawItem>& opaque);
   void DrawItems(const std::vector<DrawItem>& items);
 
   unsigned program_ = 0;

@@ -18,7 +18,7 @@ const std::string& Component::name() const {
 }
 
 std::string Component::TypeName() const {
-  return type_ ? type_->name : typeid(*this).name();
+  return type_ ? type_->name : ReadableTypeName(typeid(*this));
 }
 
 void Component::SetEnabled(bool value) {

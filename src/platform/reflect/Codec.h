@@ -23,7 +23,7 @@ template <class T>
 struct TypeName {
   static std::string Get() {
     if (const TypeInfo* t = Registry::Get().Find(typeid(T))) return t->name;
-    return typeid(T).name();
+    return ReadableTypeName(typeid(T));
   }
 };
 template <>

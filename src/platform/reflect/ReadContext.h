@@ -28,6 +28,9 @@ class ReadContext {
   virtual ~ReadContext() = default;
   // One content error: `path` is the JSON pointer, `message` says what was expected.
   virtual void Error(const std::string& path, const std::string& message) = 0;
+  // Content that loads but will not work as its author may expect; it does not fail the read.
+  // Readers that keep no warnings drop it.
+  virtual void Warning(const std::string& path, const std::string& message) {}
   // Asks for `refPath` to be resolved; `assign` receives the picked object (never nullptr).
   virtual void ResolveRef(const std::string& path, const std::string& refPath,
                           const std::string& component, RefPicker pick,

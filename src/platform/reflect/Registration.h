@@ -31,6 +31,14 @@ struct FieldDesc {
     d.required = true;
     return d;
   }
+  bool warnIfUnset = false;
+  // Content that leaves this field unset still loads, with a warning: for a field whose absence
+  // the component handles itself (it logs what it cannot do).
+  [[nodiscard]] FieldDesc WarnIfUnset() const {
+    FieldDesc d = *this;
+    d.warnIfUnset = true;
+    return d;
+  }
 };
 
 template <class M, class C>
@@ -49,6 +57,19 @@ struct PropertyDesc {
 template <class G, class S = std::nullptr_t>
 PropertyDesc<G, S> property(const char* name, G getter, S setter = nullptr) {
   return {name, getter, setter};
+}
+
+template <class F>
+struct ContentCheckDesc {
+  F fn;
+};
+
+// A check of the component's place in built content, beyond its fields:
+//   void Activity::CheckContent(zv::ReadContext& ctx, const std::string& path) const;
+// It reports through ctx.Warning; nothing of the component has woken yet.
+template <class F>
+ContentCheckDesc<F> content_check(F fn) {
+  return {fn};
 }
 
 template <class F>
@@ -165,7 +186,9 @@ void Apply(TypeInfo& info, const FieldDesc<M, C>& d) {
   FieldInfo f;
   f.name = d.name;
   f.expected = Codec<M>::Expected();
+  f.describe = [] { return Codec<M>::Expected(); };
   f.required = d.required;
+  f.warnIfUnset = d.warnIfUnset;
   f.read = [member](void* self, const Json& j, ReadContext& ctx, const std::string& path) {
     return Codec<M>::Read(static_cast<T*>(self)->*member, j, ctx, path);
   };
@@ -184,6 +207,7 @@ void Apply(TypeInfo& info, const PropertyDesc<G, S>& d) {
   FieldInfo f;
   f.name = d.name;
   f.expected = Codec<V>::Expected();
+  f.describe = [] { return Codec<V>::Expected(); };
   auto getter = d.getter;
   f.print = [getter](const void* self) {
     return Codec<V>::Print((static_cast<const T*>(self)->*getter)());
@@ -233,6 +257,14 @@ template <class T, class F>
 void Apply(TypeInfo& info, const OperationDesc<F>& d) {
   info.operations.push_back(MakeOperation<T>(d.name, d.fn));
   info.operations.back().owner = &info;
+}
+
+template <class T, class F>
+void Apply(TypeInfo& info, const ContentCheckDesc<F>& d) {
+  auto fn = d.fn;
+  info.checkContent = [fn](Object& self, ReadContext& ctx, const std::string& path) {
+    if (auto* t = dynamic_cast<T*>(&self)) (t->*fn)(ctx, path);
+  };
 }
 
 template <class T, class F>

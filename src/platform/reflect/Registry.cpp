@@ -2,6 +2,8 @@
 
 #include <cxxabi.h>
 
+#include <cstdlib>
+
 #include "platform/engine/Assert.h"
 #include "platform/engine/Object.h"
 
@@ -25,6 +27,14 @@ const TypeInfo* NearestKnown(const std::type_info& type, const Known& known) {
 }
 
 }  // namespace
+
+std::string ReadableTypeName(const std::type_info& type) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string out = status == 0 && demangled ? demangled : type.name();
+  std::free(demangled);  // NOLINT(cppcoreguidelines-no-malloc): the ABI allocates with malloc
+  return out;
+}
 
 void OperationInfo::Invoke(Object& target, const Arg& arg) const {
   void* self = owner && owner->cast ? owner->cast(&target) : nullptr;
@@ -97,10 +107,15 @@ bool TypeInfo::ReadFields(void* self, const Json& object, ReadContext& ctx, cons
     ok = f->read(self, value, ctx, at) && ok;
   }
   for (const FieldInfo& f : fields) {
-    if (checkRequired && f.required && (!object.contains(f.name) || object[f.name].is_null())) {
-      ctx.Error(path + "/" + f.name, "expected " + f.expected + " in \"" + f.name + "\": " + name +
-                                         " cannot work without it");
+    if (!checkRequired || (!f.required && !f.warnIfUnset)) continue;
+    if (object.contains(f.name) && !object[f.name].is_null()) continue;
+    const std::string message =
+        "expected " + f.Expected() + " in \"" + f.name + "\": " + name + " cannot work without it";
+    if (f.required) {
+      ctx.Error(path + "/" + f.name, message);
       ok = false;
+    } else {
+      ctx.Warning(path + "/" + f.name, message);
     }
   }
   return ok;

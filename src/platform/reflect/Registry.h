@@ -28,15 +28,25 @@ using ObjectRemap = std::unordered_map<const Object*, Object*>;
 
 struct FieldInfo {
   std::string name;
-  std::string expected;  // "an integer", "a reference to UIManager", ...
+  // What a value must be ("an integer", "a reference to UIManager", ...). Set by hand for fields
+  // with a text of their own; registered fields describe themselves through `describe`.
+  std::string expected;
+  // Builds the text when asked, once every type is registered: made at registration, it could
+  // name a type registered later by its C++ name.
+  std::function<std::string()> describe;
   bool readOnly = false;
   bool required = false;  // content must set it (a reference the component cannot work without)
+  // Content should set it: unset, the scene still loads with a warning, and the component says
+  // at run time what it cannot do without it.
+  bool warnIfUnset = false;
   std::function<bool(void* self, const Json& value, ReadContext& ctx, const std::string& path)>
       read;
   std::function<std::string(const void* self)> print;
   // Copies the value from `src` to `dst` (both of the registered type), redirecting references
   // through `map` (FieldCopy.h); empty for read-only fields.
   std::function<void(void* dst, const void* src, const ObjectRemap& map)> copy;
+
+  [[nodiscard]] std::string Expected() const { return describe ? describe() : expected; }
 };
 
 struct OperationInfo {
@@ -70,6 +80,9 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
   std::vector<RoutineInfo> routines;
+  // Components: checks of a built scene's content beyond its fields (reported as warnings through
+  // ReadContext::Warning), run once every reference is resolved; empty when there are none.
+  std::function<void(Object& self, ReadContext& ctx, const std::string& path)> checkContent;
   // Fields named only at run time (an animator's "params.<Name>"): the field for a name no
   // registered field has, or nullptr. FindField asks it last.
   std::function<const FieldInfo*(std::string_view n)> dynamicField;
@@ -101,6 +114,9 @@ struct StaticInfo {
   std::function<bool(const Json& value, ReadContext& ctx, const std::string& path)> read;
   std::function<std::string()> print;
 };
+
+// A C++ type's readable name ("game::Grounder"), for the types content cannot name.
+[[nodiscard]] std::string ReadableTypeName(const std::type_info& type);
 
 class Registry {
  public:

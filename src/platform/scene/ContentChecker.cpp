@@ -57,13 +57,16 @@ ContentChecker::Report ContentChecker::Run() {
   CheckPrefabs(report);
   CheckAssets(report);
   CheckPlatform(report);
+  report.warnings = scenes_.loader().TakeWarnings();
   // An asset or prefab that failed is read again by everything that names it; say it once.
-  std::set<std::string> seen;
-  ContentErrors unique;
-  for (auto& e : report.errors) {
-    if (seen.insert(e.ToString()).second) unique.push_back(std::move(e));
+  for (ContentErrors* list : {&report.errors, &report.warnings}) {
+    std::set<std::string> seen;
+    ContentErrors unique;
+    for (auto& e : *list) {
+      if (seen.insert(e.ToString()).second) unique.push_back(std::move(e));
+    }
+    *list = std::move(unique);
   }
-  report.errors = std::move(unique);
   return report;
 }
 

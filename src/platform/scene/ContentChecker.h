@@ -19,6 +19,9 @@ class ContentChecker {
     int prefabs = 0;
     int assets = 0;
     ContentErrors errors;  // in the order they were found, without repeats
+    // Content that loads but may not work as meant (an object that will never wake, ...); they
+    // do not fail the check. In the order found, without repeats.
+    ContentErrors warnings;
   };
 
   // Checks the scene manager's content folder, loading into its world.

@@ -39,6 +39,9 @@ class BuildContext : public ReadContext {
   void Error(const std::string& path, const std::string& message) override {
     errors_.push_back({files_.back(), path, message});
   }
+  void Warning(const std::string& path, const std::string& message) override {
+    loader_.AddWarning({files_.back(), path, message});
+  }
   void ResolveRef(const std::string& path, const std::string& refPath, const std::string& component,
                   RefPicker pick, std::function<void(Object*)> assign) override {
     deferred_.push_back({files_.back(), path, refPath, component, std::move(pick),
@@ -72,6 +75,8 @@ class BuildContext : public ReadContext {
 
   GameObject* ReadInstance(const Json& j, const std::string& path, Transform* parent, Scene* scene,
                            int depth);
+  // The content checks of the components read, once their references are resolved.
+  void RunContentChecks();
 
   std::vector<std::string> files_;
   std::vector<Scope> scopes_;
@@ -82,10 +87,29 @@ class BuildContext : public ReadContext {
   void ReadComponents(GameObject* o, const Json& list, const std::string& path);
   GameObject* Find(const Scope& scope, const std::string& refPath) const;
 
+  struct PendingCheck {
+    Ref<Component> component;
+    const TypeInfo* type;
+    std::string file;
+    std::string path;
+  };
+
   SceneLoader& loader_;
   ContentErrors& errors_;
   std::vector<DeferredRef> deferred_;
+  std::vector<PendingCheck> checks_;
 };
+
+void BuildContext::RunContentChecks() {
+  for (const PendingCheck& c : checks_) {
+    Component* component = c.component.Get();
+    if (!component) continue;
+    files_.push_back(c.file);
+    c.type->checkContent(*component, *this, c.path);
+    files_.pop_back();
+  }
+  checks_.clear();
+}
 
 // Why a component that every object (or every UI object) has is not listed as one.
 std::string ImplicitNote(const std::string& typeName) {
@@ -210,6 +234,7 @@ void BuildContext::ReadComponents(GameObject* o, const Json& list, const std::st
       }
     }
     type->ReadFields(type->cast(component), c, *this, at, {"type", "enabled"});
+    if (type->checkContent) checks_.push_back({Ref<Component>(component), type, files_.back(), at});
     o->AddComponent(std::move(owned));
   }
 }
@@ -349,7 +374,7 @@ Scene* SceneLoader::BuildScene(const std::string& name, const Json& doc, Content
   for (size_t i = 0; i < objects.size(); ++i) {
     ctx.ReadObject(objects[i], "/objects/" + std::to_string(i), nullptr, scene, 0);
   }
-  ctx.ResolveAll();
+  if (ctx.ResolveAll()) ctx.RunContentChecks();
   if (errors.size() != before) {
     world_.UnloadScene(scene);
     return nullptr;

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -35,6 +36,10 @@ class SceneLoader {
   // The parsed prefab document, or nullptr after adding errors.
   const nlohmann::json* PrefabDocument(const std::string& prefab, ContentErrors& errors);
 
+  // Warnings of the content built so far (they do not stop a build); the caller reports them.
+  void AddWarning(ContentError warning) { warnings_.push_back(std::move(warning)); }
+  [[nodiscard]] ContentErrors TakeWarnings() { return std::exchange(warnings_, {}); }
+
   [[nodiscard]] World& world() { return world_; }
   [[nodiscard]] const ContentFolder& content() const { return content_; }
   [[nodiscard]] AssetDatabase& assets() { return assets_; }
@@ -45,6 +50,7 @@ class SceneLoader {
   AssetDatabase& assets_;
   std::map<std::string, nlohmann::json> prefabs_;
   std::map<std::string, bool> prefabChecked_;
+  ContentErrors warnings_;
 };
 
 }  // namespace zv

@@ -80,6 +80,7 @@ GameObject* SceneManager::Instantiate(const PrefabRef& prefab, Transform* parent
   if (prefab.empty()) return nullptr;
   ContentErrors errors;
   GameObject* o = loader_.Instantiate(prefab.name, parent, nullptr, errors);
+  LogWarnings();
   for (const auto& e : errors) log::Error(e.ToString());
   errors_.insert(errors_.end(), errors.begin(), errors.end());
   return o;
@@ -89,6 +90,7 @@ Scene* SceneManager::Finish(const std::string& name, LoadSceneMode mode,
                             std::optional<nlohmann::json> doc, ContentErrors parseErrors) {
   ContentErrors errors = std::move(parseErrors);
   Scene* scene = doc ? loader_.BuildScene(name, *doc, errors) : nullptr;
+  LogWarnings();
   if (!scene) {
     log::Error("Scene '" + name + "' could not be loaded: " +
                (errors.empty() ? std::string("unknown error") : errors.front().ToString()));
@@ -105,6 +107,10 @@ Scene* SceneManager::Finish(const std::string& name, LoadSceneMode mode,
   world_.ActivateScene(scene);
   for (auto& fn : std::vector(onSceneLoaded)) fn(*scene, mode);
   return scene;
+}
+
+void SceneManager::LogWarnings() {
+  for (const ContentError& w : loader_.TakeWarnings()) log::Warning(w.ToString());
 }
 
 void SceneManager::ActivateScenes(World&) {

@@ -11,10 +11,10 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <mutex>
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -101,6 +101,8 @@ class SceneManager : public WorldSystem {
     LoadSceneMode mode;
     bool unload;
   };
+  // Content warnings of what was just built go to the log; the scene loads anyway.
+  void LogWarnings();
   Scene* Finish(const std::string& name, LoadSceneMode mode, std::optional<nlohmann::json> doc,
                 ContentErrors parseErrors);
 

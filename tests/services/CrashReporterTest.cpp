@@ -1,0 +1,96 @@
+// A child process that dies of a fatal signal leaves a report; the next start sends it.
+
+#include "platform/services/CrashReporter.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "platform/engine/Log.h"
+#include "platform/services/MemoryAnalytics.h"
+#include "storage/TempDir.h"
+
+namespace {
+
+using zv::storage_test::TempDir;
+
+[[gnu::noinline]] void CrashHere() {
+  volatile int* nowhere = nullptr;
+  *nowhere = 42;
+}
+
+// Forks a child that installs the reporter and then runs `crash`; returns its wait status.
+int CrashChild(const TempDir& dir, void (*crash)()) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (!zv::CrashReporter::Install(dir.Path())) _exit(3);
+    crash();
+    _exit(4);  // the crash did not happen
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
+}
+
+std::vector<std::filesystem::path> Files(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> out;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec)) out.push_back(e.path());
+  return out;
+}
+
+TEST(CrashReporter, ADeadChildLeavesAReportThatTheNextStartSendsOnce) {
+  TempDir dir;
+  const int status = CrashChild(dir, &CrashHere);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV) << "the report must not swallow the signal";
+
+  const auto reports = Files(dir / "crashes");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_TRUE(reports[0].filename().string().starts_with("crash-"));
+  const std::string report = zv::storage_test::ReadBytes(reports[0]);
+  EXPECT_TRUE(report.starts_with("Zelvora crash report\nsignal 11 (SIGSEGV)\naddress 0x0\n"))
+      << report;
+  EXPECT_NE(report.find("CrashHere"), std::string::npos) << report;
+
+  zv::LogCapture log;
+  zv::MemoryAnalytics analytics;
+  EXPECT_EQ(zv::CrashReporter::SendPending(dir.Path(), analytics), 1);
+  ASSERT_EQ(analytics.events.size(), 1u);
+  EXPECT_EQ(analytics.events[0].name, "crash");
+  EXPECT_EQ(analytics.events[0].params["signal"], "signal 11 (SIGSEGV)");
+  const std::string sent = analytics.events[0].params["report"];
+  EXPECT_NE(sent.find("CrashHere()"), std::string::npos) << "names are readable\n" << sent;
+  EXPECT_TRUE(log.Has(zv::LogLevel::Error,
+                      "crash report from an earlier run: " + reports[0].filename().string() +
+                          ": signal 11 (SIGSEGV)"))
+      << log.Dump();
+  // Once only.
+  EXPECT_EQ(zv::CrashReporter::SendPending(dir.Path(), analytics), 0);
+  EXPECT_EQ(analytics.events.size(), 1u);
+}
+
+TEST(CrashReporter, AnAbortIsReportedToo) {
+  TempDir dir;
+  const int status = CrashChild(dir, [] { std::abort(); });
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGABRT);
+  const auto reports = Files(dir / "crashes");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(zv::storage_test::ReadBytes(reports[0]).find("signal 6 (SIGABRT)"), std::string::npos);
+}
+
+TEST(CrashReporter, SymbolizeMakesLinkerNamesReadable) {
+  EXPECT_EQ(zv::CrashReporter::Symbolize("signal 11 (SIGSEGV)\n"
+                                         "#0 0x55d0 _ZN4game11GameManager6UpdateEv+0x13\n"
+                                         "#1 0x55d1 main+0x20\n"
+                                         "#2 0x55d2 ??\n"),
+            "signal 11 (SIGSEGV)\n"
+            "#0 0x55d0 game::GameManager::Update()+0x13\n"
+            "#1 0x55d1 main+0x20\n"
+            "#2 0x55d2 ??\n");
+}
+
+}  // namespace
