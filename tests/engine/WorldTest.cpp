@@ -13,6 +13,7 @@
 #include "platform/engine/WorldSystem.h"
 #include "platform/input/InputState.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/DebugLines.h"
 #include "platform/scene/SceneManager.h"
 #include "support/Journal.h"
 #include "support/Recorder.h"
@@ -312,14 +313,15 @@ TEST(WorldSystems, TakeTheirTurnsInSlotOrder) {
   auto* animation = world.GetSystem<zv::AnimationSystem>();
   auto* camera = world.GetSystem<zv::CameraSystem>();
   auto* audio = world.GetSystem<zv::AudioService>();
-  EXPECT_THAT(world.systems(), ElementsAre(input, physics, animation, camera, audio))
+  auto* lines = world.GetSystem<zv::DebugLines>();
+  EXPECT_THAT(world.systems(), ElementsAre(input, physics, animation, camera, audio, lines))
       << "a world is built with every registered system";
 
   auto& probe = world.AddSystem<PhaseProbe>();  // no slot: after every slotted system
   auto& scenes = world.AddSystem<zv::SceneManager>(
       world, zv::ContentFolder(std::filesystem::temp_directory_path()));
   EXPECT_THAT(world.systems(),
-              ElementsAre(&scenes, input, physics, animation, camera, audio, &probe));
+              ElementsAre(&scenes, input, physics, animation, camera, audio, lines, &probe));
 }
 
 TEST_F(WorldTest, FixedStepsFollowGameTime) {

@@ -55,6 +55,7 @@ enum class SystemSlot : int {
   kAudio,      // AudioService: the global volume and pause, the backend and the voice ids
   kHttp,       // HttpClient (built when first asked for): answers reach the game at activation
   kNotifications,  // LocalNotifications (built when first asked for): due ones are delivered
+  kDebugLines,     // DebugLines: the frame's debug lines, cleared at the end of the frame
   kDesktop,        // DesktopPlayer (built by the app in play mode): draws the frame
 };
 
