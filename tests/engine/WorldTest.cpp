@@ -15,6 +15,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/DebugLines.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/sequencer/SequencerSystem.h"
 #include "support/Journal.h"
 #include "support/Recorder.h"
 #include "support/TestWorld.h"
@@ -310,18 +311,20 @@ TEST(WorldSystems, TakeTheirTurnsInSlotOrder) {
   zv::World world;
   auto* input = world.GetSystem<zv::InputState>();
   auto* physics = world.GetSystem<zv::PhysicsWorld>();
+  auto* sequencer = world.GetSystem<zv::SequencerSystem>();
   auto* animation = world.GetSystem<zv::AnimationSystem>();
   auto* camera = world.GetSystem<zv::CameraSystem>();
   auto* audio = world.GetSystem<zv::AudioService>();
   auto* lines = world.GetSystem<zv::DebugLines>();
-  EXPECT_THAT(world.systems(), ElementsAre(input, physics, animation, camera, audio, lines))
+  EXPECT_THAT(world.systems(),
+              ElementsAre(input, physics, sequencer, animation, camera, audio, lines))
       << "a world is built with every registered system";
 
   auto& probe = world.AddSystem<PhaseProbe>();  // no slot: after every slotted system
   auto& scenes = world.AddSystem<zv::SceneManager>(
       world, zv::ContentFolder(std::filesystem::temp_directory_path()));
-  EXPECT_THAT(world.systems(),
-              ElementsAre(&scenes, input, physics, animation, camera, audio, lines, &probe));
+  EXPECT_THAT(world.systems(), ElementsAre(&scenes, input, physics, sequencer, animation, camera,
+                                           audio, lines, &probe));
 }
 
 TEST_F(WorldTest, FixedStepsFollowGameTime) {
