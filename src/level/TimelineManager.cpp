@@ -7,6 +7,7 @@
 #include "level/UIManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"
+#include "platform/input/Input.h"
 #include "platform/reflect/Registration.h"
 
 namespace game {
@@ -21,6 +22,13 @@ void TimelineManager::Awake() {
 
 void TimelineManager::Start() {
   if (!InitFromGameManager) Init();
+}
+
+void TimelineManager::Update() {
+  if (!SkipButton || !SkipButton->gameObject()->activeInHierarchy()) return;
+  if (!zv::Input::GetButtonDown("Cancel")) return;
+  zv::Input::UseButtonDown("Cancel");
+  SkipButton->Press();
 }
 
 void TimelineManager::Init() {

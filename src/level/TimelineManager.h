@@ -46,6 +46,9 @@ class TimelineManager : public zv::Behaviour {
  protected:
   void Awake() override;
   void Start() override;
+  // The keyboard's cancel key (the touch layer's "Cancel" button) presses the skip button while
+  // it is offered.
+  void Update() override;
 
  private:
   static inline zv::Ref<TimelineManager> instance_;

@@ -79,4 +79,26 @@ TEST(ClassroomLevelTest, AFailedLevelIsTriedAgainAtTheSameIndex) {
   }
 }
 
+// The level is skipped while its activity is about to complete itself (its completion is due
+// 0.2 s after the skip): the skip pays and advances once, and the completion never comes.
+TEST(ClassroomLevelTest, ASkipJustBeforeTheActivityCompletesPaysAndAdvancesOnce) {
+  const auto r =
+      zvtest::RunProcess::Zelvora({"run", "--script", kScripts + "/classroom_skip.script.json"})
+          .TimeLimit(60)
+          .Run();
+  ASSERT_EQ(r.exitCode, 0) << r.Describe();
+  const std::vector<std::string> expected = {
+      "2.500 probe setting coin = 500",
+      "2.500 probe setting Activity = 1",
+      "2.500 probe static level_selection_script.level = 1",
+  };
+  const std::vector<std::string> lines = r.OutLines();
+  size_t at = 0;
+  for (const std::string& want : expected) {
+    while (at < lines.size() && lines[at] != want) ++at;
+    ASSERT_LT(at, lines.size()) << "missing or out of order: " << want << "\n" << r.out;
+  }
+  EXPECT_EQ(r.out.find("GreetTheClass_Activity_Completed"), std::string::npos) << r.out;
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/ik/GrounderFBBIK.h"
 #include "platform/ik/LookAtIK.h"
+#include "platform/input/Input.h"
 #include "platform/sequencer/CutscenePlayer.h"
 #include "platform/ui/Button.h"
 
@@ -110,6 +111,19 @@ TEST_F(TimelineManagerTest, SkippingAtTwoSecondsJumpsToATenthBeforeTheEnd) {
   EXPECT_FALSE(manager->lasttimeline);
   Play("Outro");
   EXPECT_FALSE(manager->isSkip);
+}
+
+TEST_F(TimelineManagerTest, TheCancelKeySkipsOnlyWhileTheSkipButtonIsOffered) {
+  zv::Input::PressButton("Cancel");
+  tw.Frames(1);
+  EXPECT_FALSE(zv::Input::ButtonDownUsed("Cancel")) << "nothing to skip: the press goes on";
+  zv::CutscenePlayer* intro = Play("Intro");
+  tw.Seconds(1);
+  zv::Input::PressButton("Cancel");
+  tw.Frames(1);
+  EXPECT_TRUE(zv::Input::ButtonDownUsed("Cancel"));
+  EXPECT_TRUE(manager->isSkip);
+  EXPECT_GT(intro->time(), 9.8);
 }
 
 TEST_F(TimelineManagerTest, OnePressAfterSeveralCutscenesSkipsOnce) {

@@ -38,6 +38,10 @@ constexpr double kSmoothing = 0.05;
 // The smallest window, in screen points.
 constexpr int kMinWindowWidth = 320;
 constexpr int kMinWindowHeight = 180;
+// Window pixels of camera drag in one frame that make a full "Mouse X" / "Mouse Y" axis.
+constexpr float kDragFullAxis = 12.0f;
+// Window pixels of drag per unit of fine trackpad scrolling.
+constexpr float kWheelDragPixels = 6.0f;
 
 double ElapsedSeconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double>(d).count();
@@ -207,10 +211,20 @@ void DesktopPlayer::HandleEvents(World& world) {
         break;
       case SDL_KEYDOWN:
         if (e.key.repeat) break;
-        if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) quit_ = true;
+        // Escape is "Cancel" first (a cut-scene's skip takes it); untaken, it quits (EndFrame).
+        if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) {
+          Input::PressButton("Cancel");
+          cancelPressed_ = true;
+        }
         if (e.key.keysym.scancode == SDL_SCANCODE_F1) debugWindow_ = !debugWindow_;
         if (e.key.keysym.scancode == SDL_SCANCODE_SPACE) Input::PressButton("Jump");
         if (e.key.keysym.scancode == SDL_SCANCODE_LSHIFT) Input::PressButton("Run");
+        // The HUD's action button and the dialogue's continue button listen for these.
+        if (e.key.keysym.scancode == SDL_SCANCODE_E) Input::PressButton("Action");
+        if (e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+            e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) {
+          Input::PressButton("Submit");
+        }
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !world.hasFocus()) {
@@ -224,6 +238,9 @@ void DesktopPlayer::HandleEvents(World& world) {
         }
         break;
       case SDL_MOUSEMOTION:
+        if ((e.motion.state & SDL_BUTTON_RMASK) != 0 && !io.WantCaptureMouse) {
+          drag_ += glm::vec2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+        }
         pointerInside_ = true;
         pointer_ = PointerInReference(e.motion.x, e.motion.y);
         Input::SetPointerPosition(pointer_);
@@ -241,6 +258,12 @@ void DesktopPlayer::HandleEvents(World& world) {
         if (down) UiLayout::Click(world, pointer_);
         break;
       }
+      case SDL_MOUSEWHEEL:
+        // A trackpad's two-finger drag arrives as fine-grained scrolling: it turns the camera too.
+        if (!io.WantCaptureMouse) {
+          drag_ += glm::vec2(-e.wheel.preciseX, -e.wheel.preciseY) * kWheelDragPixels;
+        }
+        break;
       default:
         break;
     }
@@ -248,6 +271,12 @@ void DesktopPlayer::HandleEvents(World& world) {
 }
 
 void DesktopPlayer::UpdateAxes() {
+  // Dragging kDragFullAxis pixels in one frame is a full axis; no drag this frame is 0.
+  const glm::vec2 mouse = glm::clamp(glm::vec2(drag_.x, -drag_.y) / kDragFullAxis, -1.0f, 1.0f);
+  drag_ = glm::vec2(0.0f);
+  if (mouse.x != mouseAxes_.x) Input::SetAxis("Mouse X", mouse.x);
+  if (mouse.y != mouseAxes_.y) Input::SetAxis("Mouse Y", mouse.y);
+  mouseAxes_ = mouse;
   const Uint8* keys = SDL_GetKeyboardState(nullptr);
   auto held = [keys](SDL_Scancode a, SDL_Scancode b) { return keys[a] || keys[b]; };
   const float h = static_cast<float>(held(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT)) -
@@ -314,6 +343,8 @@ void DesktopPlayer::Render(World& world) {
 
 void DesktopPlayer::EndFrame() {
   if (!created()) return;
+  if (cancelPressed_ && !Input::ButtonDownUsed("Cancel")) quit_ = true;
+  cancelPressed_ = false;
   FinishUiFrame();
   const Clock::time_point before = Clock::now();
   SDL_GL_SwapWindow(window_);

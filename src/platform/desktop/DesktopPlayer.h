@@ -10,7 +10,7 @@
 //  - [x] frames at real time: the delta since the previous frame (at most kMaxDelta), vsync, and
 //        a limiter to the target rate where vsync does not hold the frame;
 //  - [x] keyboard: WASD and the arrows drive the "Horizontal" and "Vertical" axes, Space presses
-//        "Jump", Left Shift presses "Run", Escape quits, F1 shows the debug window;
+//        "Jump", Left Shift presses "Run", Escape presses "Cancel" and quits when nothing took it, F1 shows the debug window;
 //  - [x] mouse: the pointer in reference pixels; a left click presses the UI button under it
 //        (UiLayout::Click), unless the debug window has the mouse;
 //  - [x] window focus to World::SetFocus; closing the window quits;
@@ -106,6 +106,7 @@ class DesktopPlayer final : public WorldSystem {
   std::string audioDevice_;
 
   bool quit_ = false;
+  bool cancelPressed_ = false;  // Escape went down before this frame's step
   bool windowShown_ = false;
   bool debugWindow_ = false;
   bool uiFrameOpen_ = false;
@@ -113,6 +114,10 @@ class DesktopPlayer final : public WorldSystem {
   glm::vec2 pointer_{0.0f};  // reference pixels
   float axisH_ = 0.0f;
   float axisV_ = 0.0f;
+  // The camera-turning drag of this frame (right mouse button held, or a two-finger trackpad
+  // drag), in window pixels, and the "Mouse X" / "Mouse Y" values last passed on.
+  glm::vec2 drag_{0.0f};
+  glm::vec2 mouseAxes_{0.0f};
   int uiPrimitives_ = 0;
 
   bool vsync_ = false;      // the swap interval was set

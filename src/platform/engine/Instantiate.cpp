@@ -74,11 +74,11 @@ class SubtreeCopy {
       return;
     }
     std::unique_ptr<Object> made = type->createObject();
-    auto* c = dynamic_cast<Component*>(made.get());
-    if (!c) return;
-    made.release();
+    if (!dynamic_cast<Component*>(made.get())) return;
+    std::unique_ptr<Component> owned(static_cast<Component*>(made.release()));
+    Component* c = owned.get();
     c->SetEnabled(original.enabled());
-    copy.AddComponent(std::unique_ptr<Component>(c));
+    copy.AddComponent(std::move(owned));
     map_[&original] = c;
     components_.push_back({&original, c});
   }

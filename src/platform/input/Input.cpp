@@ -33,6 +33,17 @@ bool Input::GetButtonDown(std::string_view name) {
   return s && s->ButtonDown(name);
 }
 
+void Input::UseButtonDown(std::string_view name) {
+  if (World* world = World::TryCurrent()) {
+    if (InputState* s = world->GetSystem<InputState>()) s->UseButtonDown(name);
+  }
+}
+
+bool Input::ButtonDownUsed(std::string_view name) {
+  const InputState* s = Reading();
+  return s && s->ButtonDownUsed(name);
+}
+
 bool Input::GetButton(std::string_view name) {
   const InputState* s = Reading();
   return s && s->Button(name);

@@ -28,6 +28,11 @@ class Input {
   [[nodiscard]] static bool GetButton(std::string_view name);
   // Whether the button came up this frame.
   [[nodiscard]] static bool GetButtonUp(std::string_view name);
+  // Says that this frame's press of the button was acted on, so it goes no further (the desktop
+  // player quits on Escape, "Cancel", only when nothing in the game took the press).
+  static void UseButtonDown(std::string_view name);
+  // Whether this frame's press of the button was acted on.
+  [[nodiscard]] static bool ButtonDownUsed(std::string_view name);
   // The pointer's position in screen pixels, top-left origin.
   [[nodiscard]] static glm::vec2 pointerPosition();
   // Whether the pointer went down this frame.

@@ -83,6 +83,16 @@ bool InputState::ButtonUp(std::string_view name) const {
   return it != buttons_.end() && it->second.up;
 }
 
+void InputState::UseButtonDown(std::string_view name) {
+  auto it = buttons_.find(name);
+  if (it != buttons_.end() && it->second.down) it->second.used = true;
+}
+
+bool InputState::ButtonDownUsed(std::string_view name) const {
+  auto it = buttons_.find(name);
+  return it != buttons_.end() && it->second.used;
+}
+
 void InputState::Sample(float realDelta) {
   const float step = kSensitivity * std::max(0.0f, realDelta);
   for (auto& [name, a] : axes_) {
@@ -104,6 +114,7 @@ void InputState::Sample(float realDelta) {
     b.down = press && (!wasPressed || !wasHeld || b.releasedSince);
     b.up = wasPressed && !b.pressed;
     b.heldAtSample = b.held;
+    b.used = false;
     b.pressQueued = false;
     b.releasedSince = false;
   }

@@ -60,6 +60,11 @@ class InputState final : public WorldSystem {
   [[nodiscard]] bool ButtonDown(std::string_view name) const;
   // Whether the button came up this frame.
   [[nodiscard]] bool ButtonUp(std::string_view name) const;
+  // Marks this frame's press of the button as taken by something in the game (no-op when the
+  // button is not down), so the driver knows it went no further.
+  void UseButtonDown(std::string_view name);
+  // Whether this frame's press of the button was taken.
+  [[nodiscard]] bool ButtonDownUsed(std::string_view name) const;
   // The pointer's position in screen pixels, top-left origin.
   [[nodiscard]] glm::vec2 PointerPosition() const { return pointerPosition_; }
   // Whether the pointer is down.
@@ -88,6 +93,7 @@ class InputState final : public WorldSystem {
     bool heldAtSample = false;   // sampled: pressed because of a hold
     bool down = false;           // sampled
     bool up = false;             // sampled
+    bool used = false;           // this frame's press was taken (until the next sampling)
   };
 
   std::map<std::string, AxisState, std::less<>> axes_;
