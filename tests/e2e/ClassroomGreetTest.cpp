@@ -22,10 +22,11 @@ std::string Probe(const zvtest::RunProcess::Result& r, const std::string& time,
 }
 
 TEST(ClassroomGreetTest, TheFirstActivityPlaysThroughToItsCompletion) {
-  const auto r = zvtest::RunProcess::Zelvora({"run", "--seconds", "20", "--script",
-                                              kScripts + "/classroom_greet.script.json"})
-                     .TimeLimit(90)
-                     .Run();
+  const auto r =
+      zvtest::RunProcess::Zelvora({"run", "--scene", "Classroom", "--seconds", "20", "--script",
+                                   kScripts + "/classroom_greet.script.json"})
+          .TimeLimit(90)
+          .Run();
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
   const std::string brain = "CameraRig/MainCamera.CameraBrain.";
   const std::string marks = "HUD/Objectives/List/";

@@ -20,10 +20,10 @@ std::string Probe(const zvtest::RunProcess::Result& r, const std::string& time,
 }
 
 TEST(ClassroomIntroTest, TheOpeningCutsceneIsSkippedAndControlComesBack) {
-  const auto r =
-      zvtest::RunProcess::Zelvora({"run", "--script", kScripts + "/classroom_intro.script.json"})
-          .TimeLimit(90)
-          .Run();
+  const auto r = zvtest::RunProcess::Zelvora({"run", "--scene", "Classroom", "--script",
+                                              kScripts + "/classroom_intro.script.json"})
+                     .TimeLimit(90)
+                     .Run();
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
   const std::string manager = "Timelines.TimelineManager.";
   EXPECT_EQ(Probe(r, "1.200", manager + "IsTimelinePlaying"), "true") << r.out;

@@ -22,10 +22,10 @@ std::string Probe(const zvtest::RunProcess::Result& r, const std::string& time,
 }
 
 TEST(ClassroomWalkTest, TheTeacherWalksAndRunsDownTheAisleToTheBackWall) {
-  const auto r =
-      zvtest::RunProcess::Zelvora({"run", "--script", kScripts + "/classroom_walk.script.json"})
-          .TimeLimit(60)
-          .Run();
+  const auto r = zvtest::RunProcess::Zelvora({"run", "--scene", "Classroom", "--script",
+                                              kScripts + "/classroom_walk.script.json"})
+                     .TimeLimit(60)
+                     .Run();
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
   // A level without an opening script (the third), the teacher placed at the front first.
   EXPECT_EQ(Probe(r, "1.000", "Player.position"), "(0, 0, 2.2)") << r.out;
