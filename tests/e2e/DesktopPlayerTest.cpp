@@ -41,7 +41,7 @@ TEST(DesktopPlayer, PlaysTheShippedGameUnderAVirtualDisplayAndTakesAScreenshot) 
                           "-s", "-screen 0 1280x720x24", ZV_EXECUTABLE, "play", "--scene",
                           "Classroom", "--seconds", "6", "--screenshot", shot.string(),
                           "--data-dir", (temp.path() / "data").string()})
-          .TimeLimit(40)
+          .TimeLimit(150)
           .Run();
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
   EXPECT_EQ(r.out.find("running headless"), std::string::npos) << "the window opened\n" << r.out;

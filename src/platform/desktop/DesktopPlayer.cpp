@@ -38,6 +38,8 @@ constexpr double kSmoothing = 0.05;
 // The smallest window, in screen points.
 constexpr int kMinWindowWidth = 320;
 constexpr int kMinWindowHeight = 180;
+// Samples a pixel of the 3D view takes, for smooth edges.
+constexpr int kMultisamples = 4;
 // Window pixels of camera drag in one frame that make a full "Mouse X" / "Mouse Y" axis.
 constexpr float kDragFullAxis = 12.0f;
 // Window pixels of drag per unit of fine trackpad scrolling.
@@ -109,8 +111,17 @@ bool DesktopPlayer::Create(World& world, const Options& options, std::string& wh
   }
   const Uint32 flags =
       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+  // Smoothed edges where the driver offers multisampling; without it the window opens plain.
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, kMultisamples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, kMultisamples);
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              size.x, size.y, flags);
+  if (!window_) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+  }
   if (!window_) {
     why = std::string("cannot open a window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -124,8 +135,9 @@ bool DesktopPlayer::Create(World& world, const Options& options, std::string& wh
     return false;
   }
   SDL_GL_MakeCurrent(window_, glContext_);
-  vsync_ = options_.vsync && SDL_GL_SetSwapInterval(1) == 0;
-  limiter_ = true;
+  glEnable(GL_MULTISAMPLE);
+  vsync_ = options_.vsync ? SDL_GL_SetSwapInterval(1) == 0 : (SDL_GL_SetSwapInterval(0), false);
+  limiter_ = options_.limitFrameRate;
 
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
@@ -357,7 +369,8 @@ void DesktopPlayer::EndFrame() {
   if (vsync_ && measuredFrames_ < kVsyncProbeFrames) {
     measuredSeconds_ += swap;
     if (++measuredFrames_ == kVsyncProbeFrames) {
-      limiter_ = measuredSeconds_ / kVsyncProbeFrames < kVsyncHoldShare * period;
+      limiter_ = options_.limitFrameRate &&
+                 measuredSeconds_ / kVsyncProbeFrames < kVsyncHoldShare * period;
     }
   }
   Pace();

@@ -53,6 +53,9 @@ class DesktopPlayer final : public WorldSystem {
     int targetFrameRate = 60;
     // Whether presenting waits for the display's refresh.
     bool vsync = true;
+    // Whether frames are held to targetFrameRate where vsync does not hold them (off: as fast
+    // as they draw, for measuring).
+    bool limitFrameRate = true;
   };
 
   DesktopPlayer() = default;
