@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -53,9 +54,10 @@ std::filesystem::path OnPath(const std::string& program) {
   return {};
 }
 
-// Plays `content` (the shipped content's classroom when empty) for `seconds` and reads the last
+// Plays `content` (the shipped content's `scene` when empty) for `seconds` and reads the last
 // frame.
-Picture Shot(const std::string& content, const std::string& seconds) {
+Picture Shot(const std::string& content, const std::string& seconds,
+             const std::string& scene = "Classroom") {
   const std::filesystem::path xvfbRun = OnPath("xvfb-run");
   if (xvfbRun.empty()) return {};
   app::TempFolder temp("zelvora-shot-");
@@ -75,7 +77,7 @@ Picture Shot(const std::string& content, const std::string& seconds) {
                                    "--data-dir",
                                    (temp.path() / "data").string()};
   if (content.empty()) {
-    argv.insert(argv.end(), {"--scene", "Classroom"});
+    argv.insert(argv.end(), {"--scene", scene});
   } else {
     argv.insert(argv.end(), {"--content", content});
   }
@@ -108,6 +110,22 @@ TEST(Screenshot, TheClassroomShowsTheTeacherAndTheCoinBalance) {
   const int coin = shot.Count(1060, 112, 1260, 168,
                               [](int r, int g, int b) { return r > 200 && g > 140 && b < 90; });
   EXPECT_GT(coin, 200) << "the coin icon is drawn";
+}
+
+TEST(Screenshot, EveryFrontEndScreenDrawsItsPanelsAndText) {
+  if (OnPath("xvfb-run").empty()) GTEST_SKIP() << "xvfb-run is not on PATH";
+  for (const char* scene : {"Splash", "MainMenu", "LevelSelection", "CharacterSelection"}) {
+    const Picture shot = Shot("", "1.5", scene);
+    ASSERT_EQ(shot.width, 1280) << scene;
+    const int white = shot.Count(0, 0, shot.width, shot.height,
+                                 [](int r, int g, int b) { return r > 235 && g > 235 && b > 235; });
+    EXPECT_GT(white, 500) << scene << ": its text is drawn";
+    std::set<int> greys;
+    for (int y = 0; y < shot.height; y += 36) {
+      for (int x = 0; x < shot.width; x += 64) greys.insert(shot.At(x, y)[1] / 16);
+    }
+    EXPECT_GE(greys.size(), 3u) << scene << ": more than a blank screen";
+  }
 }
 
 TEST(Screenshot, ABoxsShadowDarkensTheFloorBesideIt) {
