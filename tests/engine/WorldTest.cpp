@@ -12,6 +12,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/WorldSystem.h"
 #include "platform/input/InputState.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/DebugLines.h"
 #include "platform/scene/SceneManager.h"
@@ -311,20 +312,21 @@ TEST(WorldSystems, TakeTheirTurnsInSlotOrder) {
   zv::World world;
   auto* input = world.GetSystem<zv::InputState>();
   auto* physics = world.GetSystem<zv::PhysicsWorld>();
+  auto* navigation = world.GetSystem<zv::NavigationSystem>();
   auto* sequencer = world.GetSystem<zv::SequencerSystem>();
   auto* animation = world.GetSystem<zv::AnimationSystem>();
   auto* camera = world.GetSystem<zv::CameraSystem>();
   auto* audio = world.GetSystem<zv::AudioService>();
   auto* lines = world.GetSystem<zv::DebugLines>();
   EXPECT_THAT(world.systems(),
-              ElementsAre(input, physics, sequencer, animation, camera, audio, lines))
+              ElementsAre(input, physics, navigation, sequencer, animation, camera, audio, lines))
       << "a world is built with every registered system";
 
   auto& probe = world.AddSystem<PhaseProbe>();  // no slot: after every slotted system
   auto& scenes = world.AddSystem<zv::SceneManager>(
       world, zv::ContentFolder(std::filesystem::temp_directory_path()));
-  EXPECT_THAT(world.systems(), ElementsAre(&scenes, input, physics, sequencer, animation, camera,
-                                           audio, lines, &probe));
+  EXPECT_THAT(world.systems(), ElementsAre(&scenes, input, physics, navigation, sequencer,
+                                           animation, camera, audio, lines, &probe));
 }
 
 TEST_F(WorldTest, FixedStepsFollowGameTime) {
