@@ -18,6 +18,7 @@
 #include "platform/services/SystemClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiLayout.h"
 
 namespace app {
@@ -167,7 +168,8 @@ std::string WhatTakesTheTap(zv::Button& button) {
   if (zv::GameObject* top = zv::UiLayout::Raycast(object.world(), centre)) {
     return top->Path() + " covers it at " + zv::FormatVec(centre);
   }
-  if (!object.hasRect) return "it has no rect, so it has no place on the screen to tap";
+  if (!zv::RectTransform::Of(object))
+    return "it has no rect, so it has no place on the screen to tap";
   return "nothing on the screen takes a tap at its centre " + zv::FormatVec(centre);
 }
 

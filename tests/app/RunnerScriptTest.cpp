@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "support/Journal.h"
 #include "support/TestWorld.h"
 
@@ -328,8 +329,7 @@ const ClickCase kClickCases[] = {
 // Something drawn over the button, as the desktop player's mouse would meet it.
 zv::GameObject* Cover(zvtest::TestWorld& tw, const char* name, const glm::vec4& rect) {
   zv::GameObject* o = tw->CreateGameObject(name, tw->FindScene("Menu"));
-  o->rect = rect;
-  o->hasRect = true;
+  o->AddComponent<zv::RectTransform>()->rect = rect;
   o->AddComponent<zv::Image>();
   return o;
 }
@@ -360,7 +360,9 @@ const ClickCase kCoveredCases[] = {
     {"OverItsOwnPanelsImage", "HUD/Panel/OK",
      [](zvtest::TestWorld& tw) { tw.Find("HUD/Panel")->AddComponent<zv::Image>(); }, nullptr},
     {"WithoutARect", "HUD/Panel/OK",
-     [](zvtest::TestWorld& tw) { tw.Find("HUD/Panel/OK")->hasRect = false; },
+     [](zvtest::TestWorld& tw) {
+       tw->DestroyImmediate(zv::RectTransform::Of(*tw.Find("HUD/Panel/OK")));
+     },
      "step 0: click on \"HUD/Panel/OK\" not taken: it has no rect, so it has no place on the "
      "screen to tap"},
 };

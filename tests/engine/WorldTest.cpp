@@ -14,6 +14,7 @@
 #include "platform/input/InputState.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/DebugLines.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sequencer/SequencerSystem.h"
 #include "support/Journal.h"
@@ -316,15 +317,16 @@ TEST(WorldSystems, TakeTheirTurnsInSlotOrder) {
   auto* animation = world.GetSystem<zv::AnimationSystem>();
   auto* camera = world.GetSystem<zv::CameraSystem>();
   auto* audio = world.GetSystem<zv::AudioService>();
+  auto* lines = world.GetSystem<zv::DebugLines>();
   EXPECT_THAT(world.systems(),
-              ElementsAre(input, physics, navigation, sequencer, animation, camera, audio))
+              ElementsAre(input, physics, navigation, sequencer, animation, camera, audio, lines))
       << "a world is built with every registered system";
 
   auto& probe = world.AddSystem<PhaseProbe>();  // no slot: after every slotted system
   auto& scenes = world.AddSystem<zv::SceneManager>(
       world, zv::ContentFolder(std::filesystem::temp_directory_path()));
   EXPECT_THAT(world.systems(), ElementsAre(&scenes, input, physics, navigation, sequencer,
-                                           animation, camera, audio, &probe));
+                                           animation, camera, audio, lines, &probe));
 }
 
 TEST_F(WorldTest, FixedStepsFollowGameTime) {

@@ -9,6 +9,7 @@
 
 #include "platform/engine/World.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/RectTransform.h"
 #include "support/Journal.h"
 #include "support/Recorder.h"
 #include "support/TestWorld.h"
@@ -84,8 +85,8 @@ TEST_F(SceneLoaderTest, ReadsObjectKeysAndFieldsOfEveryKind) {
   EXPECT_EQ(hub->transform()->localPosition, glm::vec3(1, 2, 3));
   EXPECT_NEAR(hub->transform()->localEulerAngles().y, 90.0f, 1e-3f);
   EXPECT_EQ(hub->transform()->localScale, glm::vec3(2, 2, 2));
-  EXPECT_TRUE(hub->hasRect);
-  EXPECT_EQ(hub->rect, glm::vec4(10, 20, 300, 40));
+  ASSERT_NE(zv::RectTransform::Of(*hub), nullptr);
+  EXPECT_EQ(zv::RectTransform::Of(*hub)->rect, glm::vec4(10, 20, 300, 40));
   EXPECT_FALSE(tw.Find("Hub/Arm")->activeSelf());
 
   Recorder* r = hub->GetComponent<Recorder>();
@@ -144,6 +145,11 @@ TEST_F(SceneLoaderTest, EachContentErrorIsReportedOnceWithFileAndPointerAndNoSce
        scene,
        "/objects/0/components/0/type",
        "\"Transform\" is not a component type (every object has its Transform)"},
+      {"RectTransform as a component",
+       {{{"name", "A"}, {"components", {{{"type", "RectTransform"}}}}}},
+       scene,
+       "/objects/0/components/0/type",
+       "\"RectTransform\" is not a component type (give the object a \"rect\" instead)"},
       {"unknown field",
        {{{"name", "A"}, {"components", {Rec({{"Colour", 1}})}}}},
        scene,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/RectTransform.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -26,7 +27,7 @@ TEST(UiScrollRect, PositionMovesTheContentBetweenItsStops) {
   zvtest::TestWorld tw;
   tw.Load(List(300, 0));
   auto* scroll = tw.Get<ScrollRect>("List");
-  zv::GameObject* content = tw.Find("List/Content");
+  zv::RectTransform* content = zv::RectTransform::Of(*tw.Find("List/Content"));
   EXPECT_FLOAT_EQ(content->rect.y, -200) << "content's position applies once its ref resolves";
 
   const struct {
@@ -42,7 +43,7 @@ TEST(UiScrollRect, PositionMovesTheContentBetweenItsStops) {
 TEST(UiScrollRect, ContentNoTallerThanTheViewportStaysAtTheTop) {
   zvtest::TestWorld tw;
   tw.Load(List(80, 0));
-  EXPECT_FLOAT_EQ(tw.Find("List/Content")->rect.y, 0);
+  EXPECT_FLOAT_EQ(zv::RectTransform::Of(*tw.Find("List/Content"))->rect.y, 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "support/TestWorld.h"
 #include "ui/SceneJson.h"
 
@@ -23,10 +24,7 @@ zv::GameObject* Make(TestWorld& tw, const std::string& name, zv::GameObject* par
                      std::optional<glm::vec4> rect = std::nullopt) {
   zv::GameObject* o = tw->CreateGameObject(name);
   if (parent) o->transform()->SetParent(parent->transform());
-  if (rect) {
-    o->rect = *rect;
-    o->hasRect = true;
-  }
+  if (rect) o->AddComponent<zv::RectTransform>()->rect = *rect;
   return o;
 }
 

@@ -5,17 +5,11 @@
 
 #include "platform/audio/AudioService.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "platform/reflect/Registration.h"
 
 namespace zv {
-namespace {
-
-// Rounding of summed frame times must not keep a clip playing one frame past its end.
-constexpr double kEndTolerance = 1e-9;
-
-}  // namespace
-
 void AudioSource::SetVolume(float value) {
   volume_ = std::clamp(value, 0.0f, 1.0f);
   Push();
@@ -84,7 +78,7 @@ void AudioSource::Update() {
   if (audio.paused()) return;
   const double length = clip ? clip->length() : 0.0;
   time_ += world().time().unscaledDelta;
-  if (time_ + kEndTolerance >= length) {
+  if (Reached(time_, length)) {
     if (!loop || length <= 0.0) {
       Stop();
       return;

@@ -23,6 +23,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TextRasterizer.h"
 #include "platform/render/TextureGenerator.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace zv {
@@ -341,7 +342,7 @@ float Scatter(uint64_t seed, int i, int axis) {
 
 // The board's writing: the enabled Text on an object that is not UI, or "".
 std::string WritingOn(const GameObject& object) {
-  if (object.hasRect) return {};
+  if (RectTransform::Of(object)) return {};
   for (const Text* t : object.GetComponents<Text>()) {
     if (t->isActiveAndEnabled()) return t->displayText();
   }

@@ -13,6 +13,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Icon.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
@@ -54,7 +55,7 @@ float Corner(const glm::vec4& rect, const glm::vec2& screen, bool pill) {
 void Walk(const GameObject& o, const Button* hovered, const glm::vec2& screen,
           std::vector<UiPainter::Primitive>& out) {
   if (!o.activeSelf()) return;
-  if (o.hasRect) {
+  if (RectTransform::Of(o)) {
     const float alpha = CanvasGroup::EffectiveAlpha(o);
     const glm::vec4 rect = UiLayout::ScreenRect(o);
     const Button* button = nullptr;

@@ -45,19 +45,20 @@ void Behaviour::InvokeRepeating(std::string_view opName, double seconds, double 
                  " couldn't be called.");
     return;
   }
-  world().ScheduleInvoke(this, std::string(opName), seconds, repeatRate);
+  world().routines().ScheduleCall(this, std::string(opName), world().time().gameTime + seconds,
+                                  repeatRate);
 }
 
 void Behaviour::CancelInvoke() {
-  world().CancelInvokes(this, "");
+  world().routines().CancelCalls(this, "");
 }
 
 void Behaviour::CancelInvoke(std::string_view opName) {
-  if (!opName.empty()) world().CancelInvokes(this, opName);
+  if (!opName.empty()) world().routines().CancelCalls(this, opName);
 }
 
 bool Behaviour::IsInvoking(std::string_view opName) const {
-  return world().IsInvoking(this, opName);
+  return world().routines().IsCalling(this, opName);
 }
 
 }  // namespace zv

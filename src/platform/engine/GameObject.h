@@ -29,9 +29,6 @@ class GameObject final : public Object {
   std::string name;
   std::string tag = "Untagged";
   int layer = 0;
-  // UI objects: [x, y, width, height] in reference pixels, relative to the parent's rect.
-  glm::vec4 rect{0.0f};
-  bool hasRect = false;
 
   [[nodiscard]] World& world() const { return *world_; }
   [[nodiscard]] Scene* scene() const { return scene_; }

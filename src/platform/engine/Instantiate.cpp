@@ -29,8 +29,6 @@ class SubtreeCopy {
     }
     copy->tag = original.tag;
     copy->layer = original.layer;
-    copy->rect = original.rect;
-    copy->hasRect = original.hasRect;
     const Transform& from = *original.transform();
     copy->transform()->localPosition = from.localPosition;
     copy->transform()->localRotation = from.localRotation;

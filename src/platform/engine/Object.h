@@ -15,6 +15,7 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
+  // The object's slot in the handle table, and the slot's generation while it lives there.
   [[nodiscard]] uint32_t HandleIndex() const { return index_; }
   [[nodiscard]] uint32_t HandleGeneration() const { return generation_; }
 

@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "platform/reflect/Registry.h"
 
 namespace zv {
 
@@ -117,6 +118,11 @@ RoutineState* RoutineScheduler::Find(uint64_t id) const {
 }
 
 void RoutineScheduler::Tick() {
+  ResumeDue();
+  MakeDueCalls(World::Current().time().gameTime);
+}
+
+void RoutineScheduler::ResumeDue() {
   if (states_.empty()) return;
   const TimeState& t = World::Current().time();
   const bool outer = !ticking_;
@@ -136,10 +142,10 @@ void RoutineScheduler::Tick() {
         due = true;
         break;
       case WaitKind::GameSeconds:
-        due = t.gameTime + 1e-9 >= s.target;
+        due = Reached(t.gameTime, s.target);
         break;
       case WaitKind::RealSeconds:
-        due = t.realTime + 1e-9 >= s.target;
+        due = Reached(t.realTime, s.target);
         break;
       case WaitKind::Condition:
         due = !s.condition || s.condition();
@@ -154,6 +160,47 @@ void RoutineScheduler::Tick() {
     ticking_ = false;
     Compact();
   }
+}
+
+void RoutineScheduler::ScheduleCall(Component* owner, std::string name, double due, double repeat) {
+  calls_.push_back(ScheduledCall{Ref<Component>(owner), owner, std::move(name), due, repeat});
+}
+
+void RoutineScheduler::CancelCalls(const Component* owner, std::string_view name) {
+  if (!owner) return;
+  for (auto& c : calls_) {
+    if (c.key == owner && (name.empty() || c.name == name)) c.cancelled = true;
+  }
+}
+
+bool RoutineScheduler::IsCalling(const Component* owner, std::string_view name) const {
+  return std::any_of(calls_.begin(), calls_.end(), [&](const ScheduledCall& c) {
+    return !c.cancelled && c.key == owner && (name.empty() || c.name == name);
+  });
+}
+
+void RoutineScheduler::MakeDueCalls(double gameTime) {
+  if (calls_.empty()) return;
+  // By index over the calls there were: one scheduled by a call waits for a later frame.
+  const size_t n = calls_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (calls_[i].cancelled || !Reached(gameTime, calls_[i].due)) continue;
+    Component* owner = calls_[i].owner.Get();
+    if (!owner) {
+      calls_[i].cancelled = true;
+      continue;
+    }
+    std::string name = calls_[i].name;
+    if (calls_[i].repeat > 0) {
+      calls_[i].due += calls_[i].repeat;
+    } else {
+      calls_[i].cancelled = true;
+    }
+    if (const OperationInfo* op = Registry::Get().FindOperation(*owner, name)) {
+      op->Invoke(*owner, Arg{});
+    }
+  }
+  std::erase_if(calls_, [](const ScheduledCall& c) { return c.cancelled; });
 }
 
 void RoutineScheduler::Compact() {

@@ -90,7 +90,6 @@ bool World::RegisterSystem(std::type_index type, SystemSlot slot, SystemFactory 
 }
 
 WorldSystem& World::PlaceSystem(std::type_index type, std::unique_ptr<WorldSystem> system) {
-  ZV_ASSERT(!systemsByType_.contains(type));
   const int order = OrderOf(type);
   auto at = std::upper_bound(systems_.begin(), systems_.end(), order,
                              [](int o, const PlacedSystem& p) { return o < p.order; });
@@ -176,7 +175,7 @@ void World::RunStarts() {
 void World::RunFixedSteps() {
   int steps = 0;
   // A small tolerance keeps 0.02 s steps exact against accumulated rounding of 1/60 s frames.
-  while (time_.fixedAccumulator + 1e-9 >= time_.fixedDelta && time_.fixedDelta > 0) {
+  while (Reached(time_.fixedAccumulator, time_.fixedDelta) && time_.fixedDelta > 0) {
     if (++steps > kMaxFixedStepsPerFrame) {
       time_.fixedAccumulator = 0;
       break;
@@ -203,31 +202,6 @@ void World::RunUpdates() {
 
 void World::RunRoutines() {
   routines_.Tick();
-  RunScheduledCalls();
-}
-
-void World::RunScheduledCalls() {
-  if (scheduled_.empty()) return;
-  // Calls scheduled by a call wait for a later frame.
-  const size_t n = scheduled_.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (scheduled_[i].cancelled || scheduled_[i].due > time_.gameTime + 1e-9) continue;
-    Component* owner = scheduled_[i].owner.Get();
-    if (!owner) {
-      scheduled_[i].cancelled = true;
-      continue;
-    }
-    std::string name = scheduled_[i].name;
-    if (scheduled_[i].repeat > 0) {
-      scheduled_[i].due += scheduled_[i].repeat;
-    } else {
-      scheduled_[i].cancelled = true;
-    }
-    if (const OperationInfo* op = Registry::Get().FindOperation(*owner, name)) {
-      op->Invoke(*owner, Arg{});
-    }
-  }
-  std::erase_if(scheduled_, [](const ScheduledCall& c) { return c.cancelled; });
 }
 
 void World::RunLateUpdates() {
@@ -343,7 +317,7 @@ void World::DestroyObjectNow(GameObject* object) {
     if (c->destroying_) continue;
     c->destroying_ = true;
     routines_.StopAll(c);
-    CancelInvokes(dynamic_cast<Behaviour*>(c), "");
+    routines_.CancelCalls(c, "");
     if (c->awoken_) c->OnDestroy();
   }
   DetachFromParentOrScene(object);
@@ -365,7 +339,7 @@ void World::DestroyComponentNow(Component* c) {
   if (!self) return;
   c->destroying_ = true;
   routines_.StopAll(c);
-  CancelInvokes(dynamic_cast<Behaviour*>(c), "");
+  routines_.CancelCalls(c, "");
   if (c->awoken_) c->OnDestroy();
   auto& list = c->owner_->components_;
   auto pos = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
@@ -498,27 +472,6 @@ GameObject* World::FindWithTag(std::string_view tag) const {
     }
   });
   return found;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Scheduled calls
-
-void World::ScheduleInvoke(Behaviour* owner, std::string name, double delay, double repeat) {
-  scheduled_.push_back(
-      ScheduledCall{Ref<Component>(owner), owner, std::move(name), time_.gameTime + delay, repeat});
-}
-
-void World::CancelInvokes(const Behaviour* owner, std::string_view name) {
-  if (!owner) return;
-  for (auto& c : scheduled_) {
-    if (c.key == owner && (name.empty() || c.name == name)) c.cancelled = true;
-  }
-}
-
-bool World::IsInvoking(const Behaviour* owner, std::string_view name) const {
-  return std::any_of(scheduled_.begin(), scheduled_.end(), [&](const ScheduledCall& c) {
-    return !c.cancelled && c.key == owner && (name.empty() || c.name == name);
-  });
 }
 
 }  // namespace zv

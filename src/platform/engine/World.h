@@ -55,7 +55,10 @@ enum class SystemSlot : int {
   kAnimation,  // AnimationSystem: animators advance, then hand over root motion
   kCamera,     // CameraSystem: the brains (after the physics step, and at the camera phase)
   kAudio,      // AudioService: the global volume and pause, the backend and the voice ids
-  kDesktop,    // DesktopPlayer (built by the app in play mode): draws the frame
+  kHttp,       // HttpClient (built when first asked for): answers reach the game at activation
+  kNotifications,  // LocalNotifications (built when first asked for): due ones are delivered
+  kDebugLines,     // DebugLines: the frame's debug lines, cleared at the end of the frame
+  kDesktop,        // DesktopPlayer (built by the app in play mode): draws the frame
 };
 
 class World {
@@ -118,7 +121,8 @@ class World {
 
   // --- Systems and services ---
   // Adds a system the app builds with arguments, at its SystemSlot (after all slots when it has
-  // none). One system per type. Systems are destroyed in reverse order, after every object.
+  // none). A second one of a type takes its turn too, and GetSystem answers with the newest.
+  // Systems are destroyed in reverse order, after every object.
   template <class S, class... Args>
   S& AddSystem(Args&&... args);
   using SystemFactory = std::unique_ptr<WorldSystem> (*)();
@@ -136,9 +140,6 @@ class World {
   // --- Used by components and game objects ---
   void SyncActivation(GameObject* object);
   void SyncComponent(Component* c);
-  void ScheduleInvoke(Behaviour* owner, std::string name, double delay, double repeat);
-  void CancelInvokes(const Behaviour* owner, std::string_view name);  // empty name: all
-  [[nodiscard]] bool IsInvoking(const Behaviour* owner, std::string_view name) const;
 
  private:
   struct PlacedSystem {
@@ -146,21 +147,12 @@ class World {
     std::type_index type;
     std::unique_ptr<WorldSystem> system;
   };
-  struct ScheduledCall {
-    Ref<Component> owner;
-    const Behaviour* key;
-    std::string name;
-    double due;
-    double repeat;
-    bool cancelled = false;
-  };
 
   void AdvanceClocks(double realDelta);
   void RunStarts();
   void RunFixedSteps();
   void RunUpdates();
   void RunRoutines();
-  void RunScheduledCalls();
   void RunLateUpdates();
   void FlushDestroys();
 
@@ -183,7 +175,6 @@ class World {
   TickList fixedUpdates_{1};
   TickList lateUpdates_{2};
   std::vector<Ref<Component>> pendingStarts_;
-  std::vector<ScheduledCall> scheduled_;
   std::vector<Ref<Object>> pendingDestroys_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::unique_ptr<Scene>> scenes_;

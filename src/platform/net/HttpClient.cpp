@@ -181,3 +181,5 @@ void HttpClient::Work() {
 }
 
 }  // namespace zv
+
+ZV_PLACE_SYSTEM(zv::HttpClient, kHttp);

@@ -1,12 +1,14 @@
 #include "platform/render/DebugLines.h"
 
+#include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 
 namespace zv {
 
 DebugLines& DebugLines::Of(World& world) {
-  if (auto* lines = world.GetSystem<DebugLines>()) return *lines;
-  return world.AddSystem<DebugLines>();
+  auto* lines = world.GetSystem<DebugLines>();
+  ZV_ASSERT(lines != nullptr);
+  return *lines;
 }
 
 void DebugLines::Draw(const glm::vec3& from, const glm::vec3& to, const glm::vec4& color) {
@@ -14,3 +16,5 @@ void DebugLines::Draw(const glm::vec3& from, const glm::vec3& to, const glm::vec
 }
 
 }  // namespace zv
+
+ZV_REGISTER_SYSTEM(zv::DebugLines, kDebugLines);

@@ -25,7 +25,7 @@ class DebugLines final : public WorldSystem {
 
   // Adds a line in world space to the current world's list for this frame.
   static void Draw(const glm::vec3& from, const glm::vec3& to, const glm::vec4& color);
-  // The world's list, made on first use.
+  // The world's list.
   [[nodiscard]] static DebugLines& Of(World& world);
 
   [[nodiscard]] const std::vector<Line>& lines() const { return lines_; }

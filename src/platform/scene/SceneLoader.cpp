@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/reflect/Codec.h"
 #include "platform/reflect/Registry.h"
@@ -82,6 +83,7 @@ class BuildContext : public ReadContext {
 
  private:
   void ReadCommon(GameObject* o, const Json& j, const std::string& path);
+  void ReadRect(GameObject* o, const Json& rect, const std::string& path);
   void ReadComponents(GameObject* o, const Json& list, const std::string& path);
   GameObject* Find(const Scope& scope, const std::string& refPath) const;
 
@@ -107,6 +109,13 @@ void BuildContext::RunContentChecks() {
     files_.pop_back();
   }
   checks_.clear();
+}
+
+// Why a component that every object (or every UI object) has is not listed as one.
+std::string ImplicitNote(const std::string& typeName) {
+  if (typeName == "Transform") return " (every object has its Transform)";
+  if (typeName == "RectTransform") return " (give the object a \"rect\" instead)";
+  return "";
 }
 
 bool IsObjectKey(const std::string& k) {
@@ -180,10 +189,18 @@ void BuildContext::ReadCommon(GameObject* o, const Json& j, const std::string& p
   if (j.contains("rect")) {
     glm::vec4 r{0.0f};
     if (ReadFloats<4>(&r.x, j["rect"], *this, path + "/rect", "a rect [x, y, width, height]")) {
-      o->rect = r;
-      o->hasRect = true;
+      ReadRect(o, j["rect"], path + "/rect");
     }
   }
+}
+
+void BuildContext::ReadRect(GameObject* o, const Json& rect, const std::string& path) {
+  // The layout box is the UI module's component, reached by its registered name.
+  Component* box = o->AddComponent("RectTransform");
+  const TypeInfo* type = box ? box->Type() : nullptr;
+  const FieldInfo* field = type ? type->FindField("rect") : nullptr;
+  ZV_ASSERT(field != nullptr);
+  if (field) field->read(type->cast(box), rect, *this, path);
 }
 
 void BuildContext::ReadComponents(GameObject* o, const Json& list, const std::string& path) {
@@ -201,9 +218,8 @@ void BuildContext::ReadComponents(GameObject* o, const Json& list, const std::st
     const std::string typeName = c["type"].get<std::string>();
     const TypeInfo* type = Registry::Get().Find(typeName);
     if (!type || type->kind != TypeKind::Component || !type->createObject ||
-        typeName == "Transform") {
-      Error(at + "/type", "\"" + typeName + "\" is not a component type" +
-                              (typeName == "Transform" ? " (every object has its Transform)" : ""));
+        typeName == "Transform" || typeName == "RectTransform") {
+      Error(at + "/type", "\"" + typeName + "\" is not a component type" + ImplicitNote(typeName));
       continue;
     }
     std::unique_ptr<Object> created = type->createObject();

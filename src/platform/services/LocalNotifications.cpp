@@ -137,3 +137,5 @@ void LocalNotifications::Save() const {
 }
 
 }  // namespace zv
+
+ZV_PLACE_SYSTEM(zv::LocalNotifications, kNotifications);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/reflect/Registration.h"
+#include "platform/ui/RectTransform.h"
 
 namespace zv {
 
@@ -18,11 +19,14 @@ void ScrollRect::OnEnable() {
 }
 
 void ScrollRect::Apply() {
+  // Also called while the loader reads fields, before the content's reference resolves.
   Transform* c = content.Get();
-  if (!c || !c->gameObject()->hasRect || !gameObject()->hasRect) return;
-  GameObject* moved = c->gameObject();
+  if (!c || !gameObject()) return;
+  RectTransform* moved = RectTransform::Of(*c->gameObject());
+  const RectTransform* viewport = RectTransform::Of(*gameObject());
+  if (!moved || !viewport) return;
   // rect is [x, y, width, height]: the fourth component is the height.
-  const float overflow = std::max(0.0f, moved->rect[3] - gameObject()->rect[3]);
+  const float overflow = std::max(0.0f, moved->rect[3] - viewport->rect[3]);
   // Rects grow downwards: scrolling down lifts the content above the viewport's top.
   moved->rect.y = -(1.0f - vertical_) * overflow;
 }

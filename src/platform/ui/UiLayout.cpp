@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace zv {
@@ -13,7 +14,7 @@ namespace {
 
 // Whether the object itself takes hits (its parents and groups aside).
 bool IsRaycastTarget(const GameObject& o) {
-  if (!o.hasRect) return false;
+  if (!RectTransform::Of(o)) return false;
   for (const Image* i : o.GetComponents<Image>()) {
     if (i->enabled() && i->raycastTarget) return true;
   }
@@ -51,7 +52,8 @@ glm::vec4 UiLayout::ScreenRect(const GameObject& object) {
   glm::vec4 r(0.0f);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     const GameObject& o = **it;
-    r = o.hasRect ? o.rect : glm::vec4(0.0f, 0.0f, parentSize.x, parentSize.y);
+    const RectTransform* box = RectTransform::Of(o);
+    r = box ? box->rect : glm::vec4(0.0f, 0.0f, parentSize.x, parentSize.y);
     const glm::vec2 size(r[2], r[3]);
     const glm::vec2 centre = size * 0.5f;
     const Transform& t = *o.transform();

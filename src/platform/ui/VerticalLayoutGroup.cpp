@@ -2,6 +2,7 @@
 
 #include "platform/engine/Transform.h"
 #include "platform/reflect/Registration.h"
+#include "platform/ui/RectTransform.h"
 
 namespace zv {
 
@@ -11,7 +12,8 @@ void VerticalLayoutGroup::Arrange() {
     GameObject* o = child->gameObject();
     if (!o->activeSelf()) continue;
     child->localPosition.y = y;
-    y += o->rect.w + spacing;
+    const RectTransform* box = RectTransform::Of(*o);
+    y += (box ? box->rect.w : 0.0f) + spacing;  // a child without a box takes no height
   }
 }
 
