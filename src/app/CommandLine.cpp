@@ -153,6 +153,7 @@ struct PlayArgs {
   std::string scene;
   std::optional<double> seconds;
   std::string screenshot;
+  std::string script;
 };
 
 int Play(const CommonOptions& common, const PlayArgs& args) {
@@ -180,6 +181,7 @@ int Play(const CommonOptions& common, const PlayArgs& args) {
     options.screenshot = file;
   }
   options.seconds = args.seconds;
+  if (!args.script.empty()) options.script = args.script;
   options.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   options.desktop = true;
   options.paced = true;
@@ -283,6 +285,8 @@ int CommandLine::Main(int argc, char** argv) {
       ->check(CLI::NonNegativeNumber);
   play->add_option("--screenshot", playArgs.screenshot,
                    "FILE.png: write the last frame there when play ends");
+  play->add_option("--script", playArgs.script,
+                   "JSON script of steps, at real seconds (screenshot steps need the window)");
 
   try {
     cli.parse(argc, argv);

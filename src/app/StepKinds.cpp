@@ -9,6 +9,7 @@
 #include "app/ProbeTarget.h"
 #include "app/RunnerReadContext.h"
 #include "app/StepContext.h"
+#include "platform/desktop/DesktopPlayer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
@@ -309,14 +310,43 @@ Action ParseAds(const zv::Json& body, const std::string& path, zv::ReadContext& 
   };
 }
 
+// "shots/menu.png": the frame as the desktop window shows it, written as a PNG.
+Action ParseScreenshot(const zv::Json& body, const std::string& path, zv::ReadContext& ctx) {
+  if (!body.is_string() || body.get<std::string>().empty()) {
+    ctx.Error(path, "expected the PNG file to write (a string), got " + zv::JsonExcerpt(body));
+    return {};
+  }
+  return [file = body.get<std::string>()](StepContext& s) {
+    zv::DesktopPlayer* player = s.world().GetSystem<zv::DesktopPlayer>();
+    if (!player || !player->created()) {
+      s.Warn("a screenshot needs the desktop window (zelvora play)");
+      return;
+    }
+    std::string why;
+    if (player->SaveScreenshot(s.world(), file, why)) {
+      zv::log::Runner("screenshot written to " + file);
+    } else {
+      s.Warn(why);
+    }
+  };
+}
+
 }  // namespace
 
 const std::vector<StepKinds::Kind>& StepKinds::All() {
   static const std::vector<Kind> kinds = {
-      {"call", &ParseCall},       {"print", &ParsePrint}, {"set", &ParseSet},
-      {"focus", &ParseFocus},     {"quit", &ParseQuit},   {"away", &ParseAway},
-      {"click", &ParseClick},     {"axes", &ParseAxes},   {"press", &ParsePress},
-      {"pointer", &ParsePointer}, {"ads", &ParseAds},
+      {"call", &ParseCall},
+      {"print", &ParsePrint},
+      {"set", &ParseSet},
+      {"focus", &ParseFocus},
+      {"quit", &ParseQuit},
+      {"away", &ParseAway},
+      {"click", &ParseClick},
+      {"axes", &ParseAxes},
+      {"press", &ParsePress},
+      {"pointer", &ParsePointer},
+      {"screenshot", &ParseScreenshot},
+      {"ads", &ParseAds},
   };
   return kinds;
 }

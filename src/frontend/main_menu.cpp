@@ -6,6 +6,8 @@
 #include "platform/engine/World.h"
 #include "platform/reflect/Registration.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/PlatformSettings.h"
+#include "platform/services/SystemServices.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Text.h"
 
@@ -61,11 +63,11 @@ void main_menu::more_games() {
 }
 
 void main_menu::privacy_policy() {
-  zv::log::Warning("main_menu: no system service to open the privacy policy");
+  zv::SystemServices::OpenUrl(zv::PlatformSettings::Current().privacyPolicy);
 }
 
 void main_menu::exit() {
-  world().Quit();
+  zv::SystemServices::Quit();
 }
 
 void main_menu::Rewarded_Adds() {

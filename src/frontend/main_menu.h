@@ -41,7 +41,7 @@ class main_menu : public zv::Behaviour {
   void rate_us();
   // The game's store page, through the ad façade.
   void more_games();
-  // Opens the privacy-policy page in the browser.
+  // Opens the privacy-policy page (platform.json's "privacyPolicy") in the browser.
   void privacy_policy();
   // Quits the game.
   void exit();

@@ -9,7 +9,9 @@
 #include "platform/animation/Animator.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/engine/Log.h"
+#include "platform/input/Input.h"
 #include "platform/reflect/Registration.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Tween.h"
 #include "platform/ui/Utf8.h"
@@ -39,6 +41,16 @@ void DialogueManager::Awake() {
 
 void DialogueManager::Start() {
   if (!InitFromGameManager) Init();
+}
+
+void DialogueManager::Update() {
+  if (!isDialoging || !ContinueButton || !ContinueButton->activeInHierarchy()) return;
+  if (!zv::Input::GetButtonDown("Submit")) return;
+  if (auto* button = ContinueButton->GetComponent<zv::Button>()) {
+    button->Press();
+  } else {
+    DisplayNextSentence();
+  }
 }
 
 void DialogueManager::Init() {

@@ -58,6 +58,8 @@ class DialogueManager : public zv::Behaviour {
  protected:
   void Awake() override;
   void Start() override;
+  // The keyboard's continue key (the touch layer's "Submit" button) presses the continue button.
+  void Update() override;
 
  private:
   static zv::Ref<DialogueManager> instance_;

@@ -17,6 +17,7 @@
 #include "platform/engine/Mathf.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
+#include "platform/input/Input.h"
 #include "platform/reflect/Registration.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/Prefs.h"
@@ -82,6 +83,11 @@ void UIManager::RemoveUpdate() {
 
 void UIManager::TickUpdate() {
   HudFader();
+  // The keyboard's action key (the touch layer's "Action" button) presses the offered button.
+  if (ActionButton && ActionButton->gameObject()->activeInHierarchy() &&
+      zv::Input::GetButtonDown("Action")) {
+    ActionButton->Press();
+  }
 }
 
 void UIManager::HudFader() {

@@ -11,10 +11,10 @@ namespace {
 const std::string kScripts = std::string(ZV_SOURCE_DIR) + "/tests/e2e/scripts";
 
 TEST(ClassroomLevelTest, CompleteThenNextReloadsTheLevelWithTheNextIndex) {
-  const auto r =
-      zvtest::RunProcess::Zelvora({"run", "--script", kScripts + "/classroom_next.script.json"})
-          .TimeLimit(60)
-          .Run();
+  const auto r = zvtest::RunProcess::Zelvora({"run", "--scene", "Classroom", "--script",
+                                              kScripts + "/classroom_next.script.json"})
+                     .TimeLimit(60)
+                     .Run();
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
   const std::vector<std::string> expected = {
       "0.000 runner scene Classroom loaded (single)",
@@ -53,10 +53,10 @@ TEST(ClassroomLevelTest, CompleteThenNextReloadsTheLevelWithTheNextIndex) {
 }
 
 TEST(ClassroomLevelTest, AFailedLevelIsTriedAgainAtTheSameIndex) {
-  const auto r =
-      zvtest::RunProcess::Zelvora({"run", "--script", kScripts + "/classroom_fail.script.json"})
-          .TimeLimit(60)
-          .Run();
+  const auto r = zvtest::RunProcess::Zelvora({"run", "--scene", "Classroom", "--script",
+                                              kScripts + "/classroom_fail.script.json"})
+                     .TimeLimit(60)
+                     .Run();
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
   const std::vector<std::string> expected = {
       "0.050 service analytics-event ParentMeeting_Activity_Start",
@@ -82,10 +82,10 @@ TEST(ClassroomLevelTest, AFailedLevelIsTriedAgainAtTheSameIndex) {
 // The level is skipped while its activity is about to complete itself (its completion is due
 // 0.2 s after the skip): the skip pays and advances once, and the completion never comes.
 TEST(ClassroomLevelTest, ASkipJustBeforeTheActivityCompletesPaysAndAdvancesOnce) {
-  const auto r =
-      zvtest::RunProcess::Zelvora({"run", "--script", kScripts + "/classroom_skip.script.json"})
-          .TimeLimit(60)
-          .Run();
+  const auto r = zvtest::RunProcess::Zelvora({"run", "--scene", "Classroom", "--script",
+                                              kScripts + "/classroom_skip.script.json"})
+                     .TimeLimit(60)
+                     .Run();
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
   const std::vector<std::string> expected = {
       "2.500 probe setting coin = 500",

@@ -12,36 +12,27 @@ namespace {
 const std::string kScripts = std::string(ZV_SOURCE_DIR) + "/tests/e2e/scripts";
 
 // The value of the probe line that ends with "<probe> = value", or "".
-std::string Probe(const zvtest::RunProcess::Result& r, const std::string& time,
-                  const std::string& probe) {
-  const std::string head = time + " probe " + probe + " = ";
-  for (const std::string& line : r.OutLines()) {
-    if (line.rfind(head, 0) == 0) return line.substr(head.size());
-  }
-  return "";
-}
-
 TEST(ClassroomWalkTest, TheTeacherWalksAndRunsDownTheAisleToTheBackWall) {
-  const auto r =
-      zvtest::RunProcess::Zelvora({"run", "--script", kScripts + "/classroom_walk.script.json"})
-          .TimeLimit(60)
-          .Run();
+  const auto r = zvtest::RunProcess::Zelvora({"run", "--scene", "Classroom", "--script",
+                                              kScripts + "/classroom_walk.script.json"})
+                     .TimeLimit(60)
+                     .Run();
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
   // A level without an opening script (the third), the teacher placed at the front first.
-  EXPECT_EQ(Probe(r, "1.000", "Player.position"), "(0, 0, 2.2)") << r.out;
-  EXPECT_EQ(Probe(r, "1.800", "Player.Animator.params.Walk"), "1") << r.out;
-  EXPECT_EQ(Probe(r, "1.800", "Player.Animator.state"), "\"Walk\"") << r.out;
-  EXPECT_GT(std::stod(Probe(r, "2.500", "Player.Animator.params.Run")), 90) << "running";
-  EXPECT_EQ(Probe(r, "2.500", "Player.Animator.state"), "\"Run\"") << r.out;
-  EXPECT_LT(std::stod(Probe(r, "3.000", "Player.Animator.params.Run")), 50)
+  EXPECT_EQ(r.Probe("1.000", "Player.position"), "(0, 0, 2.2)") << r.out;
+  EXPECT_EQ(r.Probe("1.800", "Player.Animator.params.Walk"), "1") << r.out;
+  EXPECT_EQ(r.Probe("1.800", "Player.Animator.state"), "\"Walk\"") << r.out;
+  EXPECT_GT(std::stod(r.Probe("2.500", "Player.Animator.params.Run")), 90) << "running";
+  EXPECT_EQ(r.Probe("2.500", "Player.Animator.state"), "\"Run\"") << r.out;
+  EXPECT_LT(std::stod(r.Probe("3.000", "Player.Animator.params.Run")), 50)
       << "Run toggled off: the parameter heads for 3\n"
       << r.out;
-  EXPECT_EQ(Probe(r, "4.000", "Player.Animator.params.Walk"), "0") << r.out;
-  EXPECT_EQ(Probe(r, "4.000", "Player.CharacterController.m_IsGrounded"), "true") << r.out;
+  EXPECT_EQ(r.Probe("4.000", "Player.Animator.params.Walk"), "0") << r.out;
+  EXPECT_EQ(r.Probe("4.000", "Player.CharacterController.m_IsGrounded"), "true") << r.out;
 
   // Arrived in the aisle at the back, stopped by the wall's forward cast, on the floor.
   std::smatch m;
-  const std::string at = Probe(r, "4.000", "Player.position");
+  const std::string at = r.Probe("4.000", "Player.position");
   ASSERT_TRUE(std::regex_match(at, m, std::regex(R"(\((\S+), (\S+), (\S+)\))"))) << at;
   const double x = std::stod(m[1]), y = std::stod(m[2]), z = std::stod(m[3]);
   EXPECT_GT(x, 0.6) << at;

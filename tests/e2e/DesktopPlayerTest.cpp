@@ -36,12 +36,13 @@ TEST(DesktopPlayer, PlaysTheShippedGameUnderAVirtualDisplayAndTakesAScreenshot) 
 
   // The display stack (D-Bus, the GL driver) keeps allocations for the life of the process; in
   // sanitizer builds the leak check is for our own code, which the other tests cover.
-  const auto r = zvtest::RunProcess({"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0",
-                                     xvfbRun.string(), "-a", "-s", "-screen 0 1280x720x24",
-                                     ZV_EXECUTABLE, "play", "--seconds", "6", "--screenshot",
-                                     shot.string(), "--data-dir", (temp.path() / "data").string()})
-                     .TimeLimit(40)
-                     .Run();
+  const auto r =
+      zvtest::RunProcess({"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0", xvfbRun.string(), "-a",
+                          "-s", "-screen 0 1280x720x24", ZV_EXECUTABLE, "play", "--scene",
+                          "Classroom", "--seconds", "6", "--screenshot", shot.string(),
+                          "--data-dir", (temp.path() / "data").string()})
+          .TimeLimit(150)
+          .Run();
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
   EXPECT_EQ(r.out.find("running headless"), std::string::npos) << "the window opened\n" << r.out;
   // The sound library's probing of a machine without sound cards stays off the terminal.

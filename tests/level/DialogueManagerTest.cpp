@@ -15,6 +15,7 @@
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/engine/Log.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
@@ -147,6 +148,20 @@ TEST_F(DialogueManagerTest, TwoPressesDuringTypingSkipToTheThirdSentence) {
   tw.Frames(10);
   EXPECT_EQ(Shown(), "Third");
   EXPECT_EQ(Ends(), 0u);
+}
+
+TEST_F(DialogueManagerTest, TheContinueKeyPressesTheContinueButtonWhileAConversationRuns) {
+  Start({{"dialogue", Sentences({"One", "Two"})}});
+  zv::Input::PressButton("Submit");  // nothing open: ignored
+  tw.Frames(1);
+  Talk();
+  tw.Frames(3);
+  zv::Input::PressButton("Submit");
+  tw.Frames(1);
+  EXPECT_EQ(Shown(), "T");
+  zv::Input::PressButton("Submit");
+  tw.Frames(1);
+  EXPECT_EQ(Ends(), 1u);
 }
 
 TEST_F(DialogueManagerTest, AnEmptySentenceShowsAnEmptyLine) {

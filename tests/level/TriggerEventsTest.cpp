@@ -8,6 +8,7 @@
 #include "level/ButtonEventsAssign.h"
 #include "level/ConditionalTriggerEvents.h"
 #include "level/VolumeFixture.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "support/Journal.h"
 
@@ -93,6 +94,19 @@ TEST_F(TriggerEventsTest, OnePressFiresTheArmedReactionOnceAndTheButtonStaysHidd
   ActionButton()->SetActive(false);
   test::Walk(tw, "Teacher", -5);
   test::Walk(tw, "Teacher", 3);  // out of the volume: still hidden
+  EXPECT_FALSE(ActionButton()->activeSelf());
+}
+
+TEST_F(TriggerEventsTest, TheActionKeyPressesTheOfferedButtonOnly) {
+  Start(nlohmann::json::object(),
+        {{{"type", "ButtonEventsAssign"}, {"OnButtonClick", test::Ping("Extra2")}}});
+  zv::Input::PressButton("Action");  // nothing offered: nothing happens
+  tw.Frames(1);
+  EXPECT_EQ(Count("Extra2"), 0u);
+  tw.Get<ButtonEventsAssign>("Volume")->AssignEvents();
+  zv::Input::PressButton("Action");
+  tw.Frames(1);
+  EXPECT_EQ(Count("Extra2"), 1u);
   EXPECT_FALSE(ActionButton()->activeSelf());
 }
 

@@ -27,7 +27,7 @@ TEST(Material, ReadsShaderColoursAndFloats) {
   tw.content().Asset("materials/Board.json", json::parse(R"({
     "type": "Material", "shader": "Unlit",
     "colors": { "_Color": [0.1, 0.2, 0.3, 1], "_EmissionColor": [0, 0, 0, 0] },
-    "floats": { "_DissolvePower": 0.75 } })"));
+    "floats": { "_DissolvePower": 0.75 }, "texture": "chalkboard" })"));
   tw.content().Asset("materials/Plain.json",
                      json::parse(R"({ "type": "Material", "shader": "Standard" })"));
   zv::ContentErrors errors;
@@ -42,6 +42,8 @@ TEST(Material, ReadsShaderColoursAndFloats) {
   EXPECT_TRUE(board->HasColor("_EmissionColor"));
   EXPECT_EQ(board->GetFloat("_DissolvePower"), 0.75f);
   EXPECT_FALSE(board->isInstance());
+  EXPECT_EQ(board->texture, "chalkboard");
+  EXPECT_EQ(plain->texture, "") << "plain colour";
 
   // Properties a material does not have read as zero.
   EXPECT_FALSE(plain->HasColor("_Color"));
@@ -70,7 +72,10 @@ TEST(Material, EachProblemIsOneErrorAtItsPath) {
        "expected a number"},
       {R"({ "type": "Material", "shader": "S", "floats": 1 })", "/floats", "got 1"},
       {R"({ "type": "Material", "shader": "S", "texture": "chalk.png" })", "/texture",
-       "\"texture\" is not a field of Material"},
+       "expected the name of a generated texture (wood, "},
+      {R"({ "type": "Material", "shader": "S", "texture": 1 })", "/texture", "got 1"},
+      {R"({ "type": "Material", "shader": "S", "picture": "wood" })", "/picture",
+       "\"picture\" is not a field of Material"},
   };
   TestWorld tw;
   for (size_t i = 0; i < std::size(cases); ++i) {

@@ -273,3 +273,27 @@ TEST_F(Sequencer, PlayOnAwakeAndPauseResume) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Sequencer, UnloadingTheSceneMidPlayStopsCleanlyAndGivesTheTimeScaleBack) {
+  auto* d = Spawn({{"duration", 5},
+                   {"tracks",
+                    {{{"name", "Slow"},
+                      {"kind", "TimeScaleTrack"},
+                      {"clips", {{{"start", 0}, {"duration", 5}, {"timeScale", 0.25}}}}},
+                     {{"name", "Board"},
+                      {"kind", "Activation"},
+                      {"postPlayback", "Active"},
+                      {"clips", {{{"start", 2}, {"duration", 3}}}}}}}},
+                  {{"bindings", {{"Board", {{"ref", "Board"}}}}}}, {{{"name", "Board"}}});
+  d->Play();
+  tw.Frames(2);
+  EXPECT_DOUBLE_EQ(tw->time().timeScale, 0.25);
+  tw->UnloadScene(tw.Find("Director")->scene());
+  tw.Frames(2);
+  EXPECT_DOUBLE_EQ(tw->time().timeScale, 1.0);
+  EXPECT_EQ(tw.Find("Board"), nullptr);
+}
+
+}  // namespace

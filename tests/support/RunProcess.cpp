@@ -37,6 +37,14 @@ std::vector<std::string> RunProcess::Result::OutLines() const {
   return lines;
 }
 
+std::string RunProcess::Result::Probe(const std::string& time, const std::string& probe) const {
+  const std::string head = time + " probe " + probe + " = ";
+  for (const std::string& line : OutLines()) {
+    if (line.rfind(head, 0) == 0) return line.substr(head.size());
+  }
+  return "";
+}
+
 std::string RunProcess::Result::Describe() const {
   return "exit code " + std::to_string(exitCode) + (timedOut ? " (timed out)" : "") +
          "\n--- stdout ---\n" + out + "--- stderr ---\n" + err;

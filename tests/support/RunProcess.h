@@ -20,6 +20,8 @@ class RunProcess {
 
     // The lines of standard output.
     [[nodiscard]] std::vector<std::string> OutLines() const;
+    // The value of the runner's probe line "<time> probe <probe> = <value>" ("3.500"), or "".
+    [[nodiscard]] std::string Probe(const std::string& time, const std::string& probe) const;
     // For failure messages: exit code and both streams.
     [[nodiscard]] std::string Describe() const;
   };

@@ -8,7 +8,9 @@
 #include "platform/animation/StateMachineBehaviour.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "platform/reflect/NestedReadContext.h"
 #include "platform/reflect/Registry.h"
+#include "platform/reflect/RereadContext.h"
 #include "platform/scene/AssetDatabase.h"
 
 namespace zv {
@@ -22,64 +24,20 @@ std::string Quote(std::string_view s) {
   return "\"" + std::string(s) + "\"";
 }
 
-// Reading the asset: counts errors and keeps the assets state behaviours name, so each animator's
-// instances can read the same fields again without the asset database.
-class ParseContext : public ReadContext {
- public:
-  explicit ParseContext(ReadContext& outer) : outer_(outer) {}
-  void Error(const std::string& path, const std::string& message) override {
-    ++errors_;
-    outer_.Error(path, message);
-  }
-  void ResolveRef(const std::string& path, const std::string&, const std::string&, RefPicker,
-                  std::function<void(Object*)>) override {
-    Error(path, "expected no object reference: assets cannot name scene objects");
-  }
-  std::shared_ptr<const Asset> LoadAsset(const std::string& path,
-                                         const std::string& assetPath) override {
-    auto a = outer_.LoadAsset(path, assetPath);
-    if (a) {
-      assets[assetPath] = a;
-    } else {
-      ++errors_;
-    }
-    return a;
-  }
-  bool CheckPrefab(const std::string& path, const std::string& name) override {
-    const bool ok = outer_.CheckPrefab(path, name);
-    if (!ok) ++errors_;
-    return ok;
-  }
-  const ProjectSettings& Project() const override { return outer_.Project(); }
-
-  [[nodiscard]] int errors() const { return errors_; }
-  std::map<std::string, std::shared_ptr<const Asset>> assets;
-
- private:
-  ReadContext& outer_;
-  int errors_ = 0;
-};
+// Reading the asset: state behaviours' fields go through a nested context, whose kept assets let
+// each animator's instances read the same fields again without the asset database.
+using ParseContext = NestedReadContext;
 
 // Creating a state behaviour for an animator: the fields were checked when the asset was read.
-class InstanceContext : public ReadContext {
+class InstanceContext : public RereadContext {
  public:
-  explicit InstanceContext(const AnimatorController::BehaviourEntry& entry) : entry_(entry) {}
+  explicit InstanceContext(const AnimatorController::BehaviourEntry& entry)
+      : RereadContext(entry.assets), entry_(entry) {}
   void Error(const std::string& path, const std::string& message) override {
     log::Warning("State behaviour " + entry_.type->name + ": " + path + ": " + message);
   }
   void ResolveRef(const std::string&, const std::string&, const std::string&, RefPicker,
                   std::function<void(Object*)>) override {}
-  std::shared_ptr<const Asset> LoadAsset(const std::string&,
-                                         const std::string& assetPath) override {
-    auto it = entry_.assets.find(assetPath);
-    return it == entry_.assets.end() ? nullptr : it->second;
-  }
-  bool CheckPrefab(const std::string&, const std::string&) override { return true; }
-  const ProjectSettings& Project() const override {
-    static const ProjectSettings fallback;
-    World* w = World::TryCurrent();
-    return w ? w->project() : fallback;
-  }
 
  private:
   const AnimatorController::BehaviourEntry& entry_;

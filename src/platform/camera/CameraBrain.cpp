@@ -73,9 +73,13 @@ int CameraBrain::SetCameraOverride(int id, Ref<VirtualCamera> from, Ref<VirtualC
   }
   if (!slot) {
     // A new override: a free slot, else the oldest one gives way.
+    slot = &overrides_[0];
     for (Override& o : overrides_) {
-      if (!slot || o.id < slot->id) slot = &o;
-      if (o.id < 0) break;
+      if (o.id < 0) {
+        slot = &o;
+        break;
+      }
+      if (o.id < slot->id) slot = &o;
     }
     slot->id = nextOverrideId_++;
   }

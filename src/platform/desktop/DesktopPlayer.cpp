@@ -38,6 +38,12 @@ constexpr double kSmoothing = 0.05;
 // The smallest window, in screen points.
 constexpr int kMinWindowWidth = 320;
 constexpr int kMinWindowHeight = 180;
+// Samples a pixel of the 3D view takes, for smooth edges.
+constexpr int kMultisamples = 4;
+// Window pixels of camera drag in one frame that make a full "Mouse X" / "Mouse Y" axis.
+constexpr float kDragFullAxis = 12.0f;
+// Window pixels of drag per unit of fine trackpad scrolling.
+constexpr float kWheelDragPixels = 6.0f;
 
 double ElapsedSeconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double>(d).count();
@@ -105,8 +111,17 @@ bool DesktopPlayer::Create(World& world, const Options& options, std::string& wh
   }
   const Uint32 flags =
       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+  // Smoothed edges where the driver offers multisampling; without it the window opens plain.
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, kMultisamples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, kMultisamples);
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              size.x, size.y, flags);
+  if (!window_) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+  }
   if (!window_) {
     why = std::string("cannot open a window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -120,8 +135,9 @@ bool DesktopPlayer::Create(World& world, const Options& options, std::string& wh
     return false;
   }
   SDL_GL_MakeCurrent(window_, glContext_);
-  vsync_ = options_.vsync && SDL_GL_SetSwapInterval(1) == 0;
-  limiter_ = true;
+  glEnable(GL_MULTISAMPLE);
+  vsync_ = options_.vsync ? SDL_GL_SetSwapInterval(1) == 0 : (SDL_GL_SetSwapInterval(0), false);
+  limiter_ = options_.limitFrameRate;
 
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
@@ -215,6 +231,12 @@ void DesktopPlayer::HandleEvents(World& world) {
         if (e.key.keysym.scancode == SDL_SCANCODE_F1) debugWindow_ = !debugWindow_;
         if (e.key.keysym.scancode == SDL_SCANCODE_SPACE) Input::PressButton("Jump");
         if (e.key.keysym.scancode == SDL_SCANCODE_LSHIFT) Input::PressButton("Run");
+        // The HUD's action button and the dialogue's continue button listen for these.
+        if (e.key.keysym.scancode == SDL_SCANCODE_E) Input::PressButton("Action");
+        if (e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+            e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) {
+          Input::PressButton("Submit");
+        }
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !world.hasFocus()) {
@@ -228,6 +250,9 @@ void DesktopPlayer::HandleEvents(World& world) {
         }
         break;
       case SDL_MOUSEMOTION:
+        if ((e.motion.state & SDL_BUTTON_RMASK) != 0 && !io.WantCaptureMouse) {
+          drag_ += glm::vec2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+        }
         pointerInside_ = true;
         pointer_ = PointerInReference(e.motion.x, e.motion.y);
         Input::SetPointerPosition(pointer_);
@@ -245,6 +270,12 @@ void DesktopPlayer::HandleEvents(World& world) {
         if (down) UiLayout::Click(world, pointer_);
         break;
       }
+      case SDL_MOUSEWHEEL:
+        // A trackpad's two-finger drag arrives as fine-grained scrolling: it turns the camera too.
+        if (!io.WantCaptureMouse) {
+          drag_ += glm::vec2(-e.wheel.preciseX, -e.wheel.preciseY) * kWheelDragPixels;
+        }
+        break;
       default:
         break;
     }
@@ -252,6 +283,12 @@ void DesktopPlayer::HandleEvents(World& world) {
 }
 
 void DesktopPlayer::UpdateAxes() {
+  // Dragging kDragFullAxis pixels in one frame is a full axis; no drag this frame is 0.
+  const glm::vec2 mouse = glm::clamp(glm::vec2(drag_.x, -drag_.y) / kDragFullAxis, -1.0f, 1.0f);
+  drag_ = glm::vec2(0.0f);
+  if (mouse.x != mouseAxes_.x) Input::SetAxis("Mouse X", mouse.x);
+  if (mouse.y != mouseAxes_.y) Input::SetAxis("Mouse Y", mouse.y);
+  mouseAxes_ = mouse;
   const Uint8* keys = SDL_GetKeyboardState(nullptr);
   auto held = [keys](SDL_Scancode a, SDL_Scancode b) { return keys[a] || keys[b]; };
   const float h = static_cast<float>(held(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT)) -
@@ -332,7 +369,8 @@ void DesktopPlayer::EndFrame() {
   if (vsync_ && measuredFrames_ < kVsyncProbeFrames) {
     measuredSeconds_ += swap;
     if (++measuredFrames_ == kVsyncProbeFrames) {
-      limiter_ = measuredSeconds_ / kVsyncProbeFrames < kVsyncHoldShare * period;
+      limiter_ = options_.limitFrameRate &&
+                 measuredSeconds_ / kVsyncProbeFrames < kVsyncHoldShare * period;
     }
   }
   Pace();

@@ -53,6 +53,9 @@ class DesktopPlayer final : public WorldSystem {
     int targetFrameRate = 60;
     // Whether presenting waits for the display's refresh.
     bool vsync = true;
+    // Whether frames are held to targetFrameRate where vsync does not hold them (off: as fast
+    // as they draw, for measuring).
+    bool limitFrameRate = true;
   };
 
   DesktopPlayer() = default;
@@ -114,6 +117,10 @@ class DesktopPlayer final : public WorldSystem {
   glm::vec2 pointer_{0.0f};  // reference pixels
   float axisH_ = 0.0f;
   float axisV_ = 0.0f;
+  // The camera-turning drag of this frame (right mouse button held, or a two-finger trackpad
+  // drag), in window pixels, and the "Mouse X" / "Mouse Y" values last passed on.
+  glm::vec2 drag_{0.0f};
+  glm::vec2 mouseAxes_{0.0f};
   int uiPrimitives_ = 0;
 
   bool vsync_ = false;      // the swap interval was set

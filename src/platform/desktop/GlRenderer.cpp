@@ -14,28 +14,44 @@
 #include "platform/camera/Camera.h"
 #include "platform/engine/World.h"
 #include "platform/physics/PrimitiveMesh.h"
+#include "platform/render/BoneAttachment.h"
 #include "platform/render/DebugLines.h"
+#include "platform/render/HumanoidModel.h"
+#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/TextRasterizer.h"
+#include "platform/render/TextureGenerator.h"
+#include "platform/ui/Text.h"
 
 namespace zv {
 namespace {
 
-// [SECTION] Shader
+// [SECTION] Shaders
 
 constexpr const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;  // per vertex for batched figures, else (1, 1, 1, 1)
 uniform mat4 uModel;
 uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
 uniform mat3 uNormal;
 out vec3 vNormal;
 out vec3 vWorld;
+out vec3 vLocal;
+out vec3 vLocalNormal;
+out vec4 vLight;
+out vec4 vColor;
 void main() {
+  vColor = aColor;
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
+  vLocal = aPosition;
+  vLocalNormal = aNormal;
   vNormal = uNormal * aNormal;
+  vLight = uLightViewProj * world;
   gl_Position = uViewProj * world;
 }
 )";
@@ -43,29 +59,95 @@ void main() {
 constexpr const char* kFragmentShader = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
-uniform vec4 uColor;
-uniform vec3 uLightDir;   // towards the light
+in vec3 vLocal;
+in vec3 vLocalNormal;
+in vec4 vLight;
+in vec4 vColor;
+uniform vec4 uColor;        // linear
+uniform vec3 uEmission;     // linear
+uniform int uTextured;
+uniform sampler2D uTexture;
+uniform float uTiling;      // metres per repeat; 0: once over each face
+uniform float uDissolve;    // shown share; below 0: all
+uniform sampler2DShadow uShadow;
+uniform int uReceive;
+uniform vec3 uLightDir;     // towards the light
 uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uCameraPos;
 out vec4 fragColor;
+
+// The picture's place on the face the normal points out of: world metres, or 0..1 over the face.
+vec2 FaceUv(vec3 p, vec3 n, bool world) {
+  vec3 a = abs(n);
+  vec2 uv;
+  if (a.y >= a.x && a.y >= a.z) uv = vec2(p.x, n.y > 0.0 ? -p.z : p.z);
+  else if (a.x >= a.z) uv = vec2(n.x > 0.0 ? p.z : -p.z, p.y);
+  else uv = vec2(n.z > 0.0 ? -p.x : p.x, p.y);
+  return world ? uv : vec2(uv.x + 0.5, 0.5 - uv.y);
+}
+
+float Hash(vec3 p) {
+  return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+}
+
+float Shadow(vec3 n) {
+  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float slope = 1.0 - max(dot(n, uLightDir), 0.0);
+  float ref = p.z - (0.0008 + 0.0025 * slope);
+  // One tap: with linear filtering the compare already softens the edge over 2 x 2 texels.
+  return texture(uShadow, vec3(p.xy, ref));
+}
+
 void main() {
+  if (uDissolve >= 0.0 && Hash(floor(vWorld * 30.0)) >= uDissolve) discard;
   vec3 n = normalize(vNormal);
   // Both sides lit: the side the camera sees faces it.
   if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
+  vec4 base = uColor * vColor;
+  if (uTextured == 1) {
+    vec2 uv = uTiling > 0.0 ? FaceUv(vWorld, n, true) / uTiling
+                            : FaceUv(vLocal, normalize(vLocalNormal), false);
+    vec4 t = texture(uTexture, uv);
+    base *= vec4(pow(t.rgb, vec3(2.2)), t.a);
+  }
   float diffuse = max(dot(n, uLightDir), 0.0);
+  if (uReceive == 1 && diffuse > 0.0) diffuse *= Shadow(n);
   vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-  fragColor = vec4(uColor.rgb * (ambient + uLightColor * diffuse), uColor.a);
+  // A little light from the camera's side keeps faces turned from the sun readable.
+  float fill = max(dot(n, normalize(uCameraPos - vWorld)), 0.0) * 0.12;
+  vec3 lit = base.rgb * (ambient + uLightColor * diffuse + fill) + uEmission;
+  // Soft roll-off above 1 rather than a hard clip.
+  lit = lit / (1.0 + 0.15 * max(lit - 0.8, 0.0));
+  fragColor = vec4(pow(clamp(lit, 0.0, 1.0), vec3(1.0 / 2.2)), base.a);
 }
 )";
 
-// Light and ambient, tuned for indoor scenes lit from a window-high sun.
-constexpr glm::vec3 kLightColor{0.78f, 0.75f, 0.70f};
-constexpr glm::vec3 kSkyAmbient{0.50f, 0.53f, 0.58f};
-constexpr glm::vec3 kGroundAmbient{0.34f, 0.31f, 0.28f};
+constexpr const char* kDepthVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * uModel * vec4(aPosition, 1.0); }
+)";
+
+constexpr const char* kDepthFragmentShader = R"(#version 330 core
+void main() {}
+)";
+
+// Light and ambient in linear colour, tuned for a classroom lit by a sun through its windows.
+constexpr glm::vec3 kLightColor{1.45f, 1.36f, 1.2f};
+constexpr glm::vec3 kSkyAmbient{0.36f, 0.40f, 0.47f};
+constexpr glm::vec3 kGroundAmbient{0.22f, 0.19f, 0.16f};
 // Towards the light when the scene has no "Sun": from above, a little behind and to the left.
 const glm::vec3 kDefaultLightDir = glm::normalize(glm::vec3(-0.3f, 0.85f, -0.45f));
+// The widest stretch the shadow map covers, in metres (a bigger scene keeps its middle).
+constexpr float kMaxShadowExtent = 60.0f;
+// Board writing: chalk colour, letter size on the board's picture, how many texts are kept.
+constexpr glm::vec4 kChalk{0.96f, 0.96f, 0.9f, 0.95f};
+constexpr float kChalkPixels = 110.0f;
+constexpr size_t kMaxWritings = 16;
 
 // Faces meeting at a sharper angle than this keep their own normals (the edges of a cube, the rim
 // of a cylinder); smoother ones share an averaged normal (a sphere).
@@ -77,6 +159,14 @@ constexpr int kPuffBalls = 8;
 constexpr float kPuffSize = 0.09f;
 constexpr float kPuffSpeed = 1.2f;
 constexpr glm::vec4 kPuffColor{0.96f, 0.94f, 0.88f, 0.85f};
+
+glm::vec3 ToLinear(const glm::vec3& c) {
+  return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f));
+}
+
+glm::vec4 ToLinear(const glm::vec4& c) {
+  return {ToLinear(glm::vec3(c)), c.w};
+}
 
 GLuint Compile(GLenum kind, const char* source, std::string& why) {
   const GLuint shader = glCreateShader(kind);
@@ -92,6 +182,48 @@ GLuint Compile(GLenum kind, const char* source, std::string& why) {
     return 0;
   }
   return shader;
+}
+
+GLuint Link(const char* vertex, const char* fragment, std::string& why) {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, why);
+  if (!vs) return 0;
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, why);
+  if (!fs) {
+    glDeleteShader(vs);
+    return 0;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    why = std::string("shader does not link: ") + log;
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+GLuint Upload(const TexturePixels& picture) {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, picture.rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return id;
 }
 
 // [SECTION] Meshes
@@ -127,6 +259,70 @@ std::vector<float> ShadedVertices(const PrimitiveMesh& mesh) {
   return out;
 }
 
+// The figures' shapes, coarser than the primitives: a person has some forty parts, so these keep
+// the vertices of a classroom full of people low. A surface of revolution about y through the
+// profile (radius, y), top to bottom, with `segments` around.
+PrimitiveMesh LowPolyLathe(const std::vector<glm::vec2>& profile, int segments) {
+  PrimitiveMesh m;
+  for (size_t r = 0; r + 1 < profile.size(); ++r) {
+    for (int j = 0; j < segments; ++j) {
+      auto point = [&](size_t ring, int k) {
+        const float phi =
+            6.2831853f * static_cast<float>(k % segments) / static_cast<float>(segments);
+        return glm::vec3(profile[ring].x * std::cos(phi), profile[ring].y,
+                         profile[ring].x * std::sin(phi));
+      };
+      const auto base = static_cast<int>(m.vertices.size());
+      m.vertices.insert(m.vertices.end(),
+                        {point(r, j), point(r, j + 1), point(r + 1, j), point(r + 1, j + 1)});
+      // Outward: seen from outside, counter-clockwise.
+      if (profile[r].x > 0.0f) m.indices.insert(m.indices.end(), {base, base + 1, base + 3});
+      if (profile[r + 1].x > 0.0f) m.indices.insert(m.indices.end(), {base, base + 3, base + 2});
+    }
+  }
+  // Welding equal points lets the normals be shared across gentle edges.
+  PrimitiveMesh welded;
+  for (int index : m.indices) {
+    const glm::vec3 v = m.vertices[index];
+    int found = -1;
+    for (size_t k = 0; k < welded.vertices.size(); ++k) {
+      if (glm::distance(welded.vertices[k], v) < 1e-5f) found = static_cast<int>(k);
+    }
+    if (found < 0) {
+      found = static_cast<int>(welded.vertices.size());
+      welded.vertices.push_back(v);
+    }
+    welded.indices.push_back(found);
+  }
+  // Make every triangle face away from the axis (the profile's order decides the winding).
+  for (size_t t = 0; t + 2 < welded.indices.size(); t += 3) {
+    const glm::vec3 a = welded.vertices[welded.indices[t]];
+    const glm::vec3 b = welded.vertices[welded.indices[t + 1]];
+    const glm::vec3 c = welded.vertices[welded.indices[t + 2]];
+    if (glm::dot(glm::cross(b - a, c - a), a + b + c) < 0.0f) {
+      std::swap(welded.indices[t + 1], welded.indices[t + 2]);
+    }
+  }
+  return welded;
+}
+
+PrimitiveMesh LowPolyRound(float halfSpan) {
+  constexpr int kRings = 6;
+  std::vector<glm::vec2> profile;
+  for (int i = 0; i <= kRings; ++i) {
+    const float theta = 3.1415927f * static_cast<float>(i) / kRings;
+    const float r = i == 0 || i == kRings ? 0.0f : 0.5f * std::sin(theta);
+    const float y = 0.5f * std::cos(theta);
+    if (halfSpan > 0 && i == kRings / 2) {
+      profile.emplace_back(r, halfSpan);
+      profile.emplace_back(r, -halfSpan);
+    } else {
+      profile.emplace_back(r, y + (i < kRings / 2 ? halfSpan : -halfSpan));
+    }
+  }
+  return LowPolyLathe(profile, 10);
+}
+
 int MeshIndex(std::string_view name) {
   const auto& names = MeshRenderer::kPrimitiveMeshes;
   const auto it = std::find(names.begin(), names.end(), name);
@@ -143,73 +339,141 @@ float Scatter(uint64_t seed, int i, int axis) {
   return static_cast<float>(x % 20001) / 10000.0f - 1.0f;
 }
 
+// The board's writing: the enabled Text on an object that is not UI, or "".
+std::string WritingOn(const GameObject& object) {
+  if (object.hasRect) return {};
+  for (const Text* t : object.GetComponents<Text>()) {
+    if (t->isActiveAndEnabled()) return t->displayText();
+  }
+  return {};
+}
+
 }  // namespace
 
 // [SECTION] Lifetime
+
+GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
   // Without a current context there is nothing to free; the owner calls Destroy in time.
 }
 
-bool GlRenderer::Create(std::string& why) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, why);
-  if (!vs) return false;
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, why);
-  if (!fs) {
-    glDeleteShader(vs);
-    return false;
-  }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-    why = std::string("shader does not link: ") + log;
-    glDeleteProgram(program_);
-    program_ = 0;
-    return false;
-  }
-  uModel_ = glGetUniformLocation(program_, "uModel");
-  uViewProj_ = glGetUniformLocation(program_, "uViewProj");
-  uNormal_ = glGetUniformLocation(program_, "uNormal");
-  uColor_ = glGetUniformLocation(program_, "uColor");
-  uLightDir_ = glGetUniformLocation(program_, "uLightDir");
-  uLightColor_ = glGetUniformLocation(program_, "uLightColor");
-  uSky_ = glGetUniformLocation(program_, "uSky");
-  uGround_ = glGetUniformLocation(program_, "uGround");
-  uCameraPos_ = glGetUniformLocation(program_, "uCameraPos");
+bool GlRenderer::CreatePrograms(std::string& why) {
+  program_ = Link(kVertexShader, kFragmentShader, why);
+  if (!program_) return false;
+  depthProgram_ = Link(kDepthVertexShader, kDepthFragmentShader, why);
+  if (!depthProgram_) return false;
+  auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
+  u_.model = at("uModel");
+  u_.viewProj = at("uViewProj");
+  u_.normal = at("uNormal");
+  u_.lightViewProj = at("uLightViewProj");
+  u_.color = at("uColor");
+  u_.emission = at("uEmission");
+  u_.textured = at("uTextured");
+  u_.texture = at("uTexture");
+  u_.tiling = at("uTiling");
+  u_.dissolve = at("uDissolve");
+  u_.shadow = at("uShadow");
+  u_.receive = at("uReceive");
+  u_.lightDir = at("uLightDir");
+  u_.lightColor = at("uLightColor");
+  u_.sky = at("uSky");
+  u_.ground = at("uGround");
+  u_.cameraPos = at("uCameraPos");
+  uDepthModel_ = glGetUniformLocation(depthProgram_, "uModel");
+  uDepthViewProj_ = glGetUniformLocation(depthProgram_, "uViewProj");
+  return true;
+}
 
+void GlRenderer::CreateFigureMeshes() {
+  const PrimitiveMesh shapes[] = {
+      LowPolyRound(0.0f), LowPolyRound(0.5f),
+      LowPolyLathe({{0.0f, 1.0f}, {0.5f, 1.0f}, {0.5f, -1.0f}, {0.0f, -1.0f}}, 10),
+      *PrimitiveMesh::Find("cube")};
+  for (size_t i = 0; i < std::size(shapes); ++i) figureShapes_[i] = ShadedVertices(shapes[i]);
+  glGenVertexArrays(1, &figureVao_);
+  glGenBuffers(1, &figureVbo_);
+  glBindVertexArray(figureVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, figureVbo_);
+  constexpr GLsizei kStride = 10 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride,
+                        reinterpret_cast<const void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kStride,
+                        reinterpret_cast<const void*>(6 * sizeof(float)));
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void GlRenderer::CreateMeshes() {
   for (size_t i = 0; i < meshes_.size(); ++i) {
     const PrimitiveMesh* source = PrimitiveMesh::Find(MeshRenderer::kPrimitiveMeshes[i]);
     if (!source) continue;
     const std::vector<float> vertices = ShadedVertices(*source);
-    std::vector<GLuint> indices(vertices.size() / 6);
-    for (size_t k = 0; k < indices.size(); ++k) indices[k] = static_cast<GLuint>(k);
     GpuMesh& m = meshes_[i];
+    m.min = glm::vec3(1e9f);
+    m.max = glm::vec3(-1e9f);
+    for (const glm::vec3& v : source->vertices) {
+      m.min = glm::min(m.min, v);
+      m.max = glm::max(m.max, v);
+    }
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
-    glGenBuffers(1, &m.ebo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
                  vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
-                 indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
                           reinterpret_cast<const void*>(3 * sizeof(float)));
     glBindVertexArray(0);
-    m.indexCount = static_cast<int>(indices.size());
+    m.vertexCount = static_cast<int>(vertices.size() / 6);
   }
+}
+
+bool GlRenderer::CreateShadowMap(std::string& why) {
+  glGenTextures(1, &shadowMap_);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+               GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  GLint previous = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  if (!complete) why = "the shadow map's framebuffer is not complete";
+  return complete;
+}
+
+bool GlRenderer::Create(std::string& why) {
+  if (!CreatePrograms(why) || !CreateShadowMap(why)) {
+    created_ = true;  // so Destroy frees the part made
+    Destroy();
+    return false;
+  }
+  CreateMeshes();
+  CreateFigureMeshes();
+  for (std::string_view name : TextureGenerator::kNames) {
+    textures_[std::string(name)] = Upload(TextureGenerator::Make(name));
+  }
+  writer_ = std::make_unique<TextRasterizer>();
   created_ = true;
   return true;
 }
@@ -219,15 +483,27 @@ void GlRenderer::Destroy() {
   for (GpuMesh& m : meshes_) {
     if (m.vao) glDeleteVertexArrays(1, &m.vao);
     if (m.vbo) glDeleteBuffers(1, &m.vbo);
-    if (m.ebo) glDeleteBuffers(1, &m.ebo);
     m = GpuMesh{};
   }
+  if (figureVao_) glDeleteVertexArrays(1, &figureVao_);
+  if (figureVbo_) glDeleteBuffers(1, &figureVbo_);
+  figureVao_ = 0;
+  figureVbo_ = 0;
+  for (auto& [name, id] : textures_) glDeleteTextures(1, &id);
+  textures_.clear();
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+  shadowFbo_ = 0;
+  shadowMap_ = 0;
   if (program_) glDeleteProgram(program_);
+  if (depthProgram_) glDeleteProgram(depthProgram_);
   program_ = 0;
+  depthProgram_ = 0;
+  writer_.reset();
   created_ = false;
 }
 
-// [SECTION] Drawing
+// [SECTION] Collecting
 
 Camera* GlRenderer::MainCamera(World& world) {
   if (GameObject* tagged = world.FindWithTag("MainCamera")) {
@@ -241,24 +517,87 @@ Camera* GlRenderer::MainCamera(World& world) {
   return nullptr;
 }
 
+unsigned GlRenderer::TextureFor(const std::string& name, const std::string& writing) {
+  if (name.empty()) return 0;
+  if (writing.empty() || !writer_ || !writer_->ready()) {
+    const auto it = textures_.find(name);
+    return it == textures_.end() ? 0 : it->second;
+  }
+  const std::string key = name + '\n' + writing;
+  if (const auto it = textures_.find(key); it != textures_.end()) return it->second;
+  // Old writings go once there are many (a board whose text changes every frame).
+  size_t writings = 0;
+  for (const auto& [k, id] : textures_) writings += k.find('\n') != std::string::npos;
+  if (writings >= kMaxWritings) {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+      if (it->first.find('\n') == std::string::npos) {
+        ++it;
+        continue;
+      }
+      glDeleteTextures(1, &it->second);
+      it = textures_.erase(it);
+    }
+  }
+  TexturePixels picture = TextureGenerator::Make(name);
+  TextRasterizer::Style style;
+  style.pixelHeight = kChalkPixels * static_cast<float>(picture.height) / 320.0f;
+  style.color = kChalk;
+  style.roughness = 0.45f;
+  style.margin = picture.height / 10;
+  writer_->Write(picture, writing, style);
+  return textures_[key] = Upload(picture);
+}
+
+GlRenderer::DrawItem GlRenderer::ItemFor(const MeshRenderer& r, int mesh, GameObject& object) {
+  DrawItem item;
+  item.mesh = mesh;
+  item.model = object.transform()->localToWorldMatrix();
+  glm::vec4 color = r.color;
+  if (const Material* m = r.sharedMaterial()) {
+    if (m->HasColor("_Color")) color *= m->color();
+    if (m->HasColor("_EmissionColor"))
+      item.emission = ToLinear(glm::vec3(m->GetColor("_EmissionColor")));
+    item.texture = TextureFor(m->texture, m->texture.empty() ? std::string() : WritingOn(object));
+    item.tiling = std::max(0.0f, m->GetFloat("_Tiling"));
+    if (m->shader == "Dissolve")
+      item.dissolve = std::clamp(m->GetFloat("_DissolvePower"), 0.0f, 1.0f);
+    item.oneSided = m->GetFloat("_Cull") >= 0.5f;
+  }
+  item.color = ToLinear(color);
+  item.castShadows = r.castShadows;
+  item.receiveShadows = r.receiveShadows;
+  return item;
+}
+
 void GlRenderer::Collect(GameObject& object, const glm::mat4& view, std::vector<DrawItem>& opaque,
-                         std::vector<DrawItem>& blended, const GameObject** sun) const {
+                         std::vector<DrawItem>& blended, const GameObject** sun) {
   if (!object.activeSelf()) return;
+  // The sun: the first enabled directional Light, else the object named "Sun".
+  if (!sunLight_) {
+    for (const Light* light : object.GetComponents<Light>()) {
+      if (light->isActiveAndEnabled() && light->type == LightType::Directional) {
+        sunLight_ = light;
+        *sun = &object;
+        break;
+      }
+    }
+  }
   if (!*sun && object.name == "Sun") *sun = &object;
   for (const MeshRenderer* r : object.GetComponents<MeshRenderer>()) {
     if (!r->isActiveAndEnabled()) continue;
     const int mesh = MeshIndex(r->mesh);
     if (mesh < 0) continue;
-    DrawItem item;
-    item.mesh = mesh;
-    item.model = object.transform()->localToWorldMatrix();
-    item.color = r->color;
-    if (const Material* m = r->sharedMaterial(); m && m->HasColor("_Color"))
-      item.color *= m->color();
-    if (item.color.w <= 0.0f) continue;
+    DrawItem item = ItemFor(*r, mesh, object);
+    if (const BoneAttachment* a = object.GetComponent<BoneAttachment>();
+        a && a->isActiveAndEnabled()) {
+      item.model = a->WorldMatrix();
+    }
+    if (item.color.w <= 0.0f || item.dissolve == 0.0f) continue;
     item.depth = -(view * item.model[3]).z;
     (item.color.w < 1.0f ? blended : opaque).push_back(item);
   }
+  if (const HumanoidModel* h = object.GetComponent<HumanoidModel>(); h && h->isActiveAndEnabled())
+    AddFigure(*h);
   if (const ParticleSystem* p = object.GetComponent<ParticleSystem>(); p && p->isActiveAndEnabled())
     AddParticles(object, view, blended);
   for (Transform* child : object.transform()->children()) {
@@ -284,12 +623,129 @@ void GlRenderer::AddParticles(GameObject& object, const glm::mat4& view,
       DrawItem item;
       item.mesh = MeshIndex("sphere");
       item.model = glm::scale(glm::translate(glm::mat4(1.0f), at), glm::vec3(kPuffSize * (1 + t)));
-      item.color = kPuffColor;
+      item.color = ToLinear(kPuffColor);
       item.color.w *= 1.0f - t;
+      item.castShadows = false;
       item.depth = -(view * glm::vec4(at, 1.0f)).z;
       blended.push_back(item);
     }
   }
+}
+
+void GlRenderer::AddFigure(const HumanoidModel& figure) {
+  for (const HumanoidModel::Part& part : figure.Parts()) {
+    const auto shape = std::find(kFigureShapes.begin(), kFigureShapes.end(), part.mesh);
+    if (shape == kFigureShapes.end()) continue;
+    const std::vector<float>& source = figureShapes_[shape - kFigureShapes.begin()];
+    const glm::mat3 linear(part.model);
+    const float det = glm::determinant(linear);
+    if (!std::isfinite(det) || std::abs(det) < 1e-12f) continue;
+    const glm::mat3 normal = glm::transpose(glm::inverse(linear));
+    const glm::vec4 color = ToLinear(part.color);
+    for (size_t v = 0; v + 5 < source.size(); v += 6) {
+      const glm::vec3 p =
+          glm::vec3(part.model * glm::vec4(source[v], source[v + 1], source[v + 2], 1));
+      const glm::vec3 n =
+          glm::normalize(normal * glm::vec3(source[v + 3], source[v + 4], source[v + 5]));
+      figureBatch_.insert(figureBatch_.end(),
+                          {p.x, p.y, p.z, n.x, n.y, n.z, color.x, color.y, color.z, color.w});
+    }
+  }
+}
+
+void GlRenderer::DrawFigures(bool lit) {
+  if (figureBatch_.empty()) return;
+  if (lit) {
+    const glm::mat4 identity(1.0f);
+    const glm::mat3 normal(1.0f);
+    glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix3fv(u_.normal, 1, GL_FALSE, glm::value_ptr(normal));
+    glUniform4f(u_.color, 1, 1, 1, 1);
+    glUniform3f(u_.emission, 0, 0, 0);
+    glUniform1i(u_.textured, 0);
+    glUniform1f(u_.dissolve, -1.0f);
+    glUniform1i(u_.receive, 1);
+    glDisable(GL_CULL_FACE);
+    ++drawn_;
+  }
+  glBindVertexArray(figureVao_);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(figureBatch_.size() / 10));
+}
+
+void GlRenderer::UploadFigures() {
+  glBindBuffer(GL_ARRAY_BUFFER, figureVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(figureBatch_.size() * sizeof(float)),
+               figureBatch_.data(), GL_STREAM_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+// [SECTION] Drawing
+
+glm::mat4 GlRenderer::ShadowViewProj(const std::vector<DrawItem>& casters,
+                                     const glm::vec3& lightDir) const {
+  glm::vec3 lo(1e9f);
+  glm::vec3 hi(-1e9f);
+  for (const DrawItem& item : casters) {
+    const GpuMesh& m = meshes_[item.mesh];
+    for (int k = 0; k < 8; ++k) {
+      const glm::vec3 corner((k & 1) ? m.max.x : m.min.x, (k & 2) ? m.max.y : m.min.y,
+                             (k & 4) ? m.max.z : m.min.z);
+      const glm::vec3 w = glm::vec3(item.model * glm::vec4(corner, 1.0f));
+      lo = glm::min(lo, w);
+      hi = glm::max(hi, w);
+    }
+  }
+  if (lo.x > hi.x) return glm::mat4(1.0f);
+  glm::vec3 center = (lo + hi) * 0.5f;
+  const glm::vec3 half = glm::min((hi - lo) * 0.5f, glm::vec3(kMaxShadowExtent * 0.5f));
+  const float radius = std::max(glm::length(half), 0.5f);
+  const glm::vec3 up = std::abs(lightDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  const glm::mat4 view = glm::lookAt(center + lightDir * radius * 2.0f, center, up);
+  // The box around the scene seen from the light.
+  glm::vec3 vlo(1e9f);
+  glm::vec3 vhi(-1e9f);
+  for (int k = 0; k < 8; ++k) {
+    const glm::vec3 corner(center.x + ((k & 1) ? half.x : -half.x),
+                           center.y + ((k & 2) ? half.y : -half.y),
+                           center.z + ((k & 4) ? half.z : -half.z));
+    const glm::vec3 v = glm::vec3(view * glm::vec4(corner, 1.0f));
+    vlo = glm::min(vlo, v);
+    vhi = glm::max(vhi, v);
+  }
+  const glm::mat4 proj = glm::ortho(vlo.x, vhi.x, vlo.y, vhi.y, -vhi.z - 0.5f, -vlo.z + 0.5f);
+  return proj * view;
+}
+
+void GlRenderer::DrawShadows(const std::vector<DrawItem>& items, const glm::mat4& lightViewProj) {
+  GLint previousFbo = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previousFbo);
+  GLint viewport[4] = {};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glClearDepth(1.0);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(depthProgram_);
+  glUniformMatrix4fv(uDepthViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  for (const DrawItem& item : items) {
+    if (!item.castShadows) continue;
+    glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, glm::value_ptr(item.model));
+    const GpuMesh& m = meshes_[item.mesh];
+    glBindVertexArray(m.vao);
+    glDrawArrays(GL_TRIANGLES, 0, m.vertexCount);
+  }
+  const glm::mat4 identity(1.0f);
+  glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, glm::value_ptr(identity));
+  DrawFigures(false);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFbo));
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::DrawItems(const std::vector<DrawItem>& items) {
@@ -298,14 +754,32 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items) {
     const float det = glm::determinant(linear);
     if (!std::isfinite(det) || std::abs(det) < 1e-12f) continue;  // flattened to nothing
     const glm::mat3 normal = glm::transpose(glm::inverse(linear));
-    glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
-    glUniform4fv(uColor_, 1, glm::value_ptr(item.color));
+    glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix3fv(u_.normal, 1, GL_FALSE, glm::value_ptr(normal));
+    glUniform4fv(u_.color, 1, glm::value_ptr(item.color));
+    glUniform3fv(u_.emission, 1, glm::value_ptr(item.emission));
+    glUniform1i(u_.textured, item.texture ? 1 : 0);
+    if (item.texture) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, item.texture);
+    }
+    glUniform1f(u_.tiling, item.tiling);
+    glUniform1f(u_.dissolve, item.dissolve);
+    glUniform1i(u_.receive, item.receiveShadows ? 1 : 0);
+    if (item.oneSided) {
+      glEnable(GL_CULL_FACE);
+      // A mirroring matrix (the object's or the view's) turns the winding round.
+      glFrontFace((det < 0.0f) != viewMirrored_ ? GL_CW : GL_CCW);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
     const GpuMesh& m = meshes_[item.mesh];
     glBindVertexArray(m.vao);
-    glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawArrays(GL_TRIANGLES, 0, m.vertexCount);
     ++drawn_;
   }
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
 }
 
 void GlRenderer::AddDebugLines(World& world, std::vector<DrawItem>& opaque) {
@@ -318,11 +792,13 @@ void GlRenderer::AddDebugLines(World& world, std::vector<DrawItem>& opaque) {
     if (length < 1e-6f) continue;
     // The unit cube stretched along the segment.
     DrawItem item;
-    item.mesh = 0;  // "cube"
+    item.mesh = MeshIndex("cube");
     item.model = glm::translate(glm::mat4(1.0f), (line.from + line.to) * 0.5f) *
                  glm::mat4_cast(glm::rotation(glm::vec3(0, 0, 1), along / length)) *
                  glm::scale(glm::mat4(1.0f), glm::vec3(kThickness, kThickness, length));
-    item.color = glm::vec4(glm::vec3(line.color), 1.0f);
+    item.color = ToLinear(glm::vec4(glm::vec3(line.color), 1.0f));
+    item.castShadows = false;
+    item.receiveShadows = false;
     opaque.push_back(item);
   }
 }
@@ -337,9 +813,12 @@ void GlRenderer::Draw(World& world, bool debugLines) {
 
   const glm::mat4 view = camera->worldToCameraMatrix();
   const glm::mat4 viewProj = camera->projectionMatrix() * view;
+  viewMirrored_ = glm::determinant(glm::mat3(view)) < 0.0f;
   std::vector<DrawItem> opaque;
   std::vector<DrawItem> blended;
+  figureBatch_.clear();
   const GameObject* sun = nullptr;
+  sunLight_ = nullptr;
   world.ForEachScene([&](const Scene& scene) {
     for (GameObject* root : scene.roots()) Collect(*root, view, opaque, blended, &sun);
   });
@@ -349,20 +828,35 @@ void GlRenderer::Draw(World& world, bool debugLines) {
   const glm::vec3 lightDir = sun ? -glm::normalize(sun->transform()->forward()) : kDefaultLightDir;
   const glm::vec3 cameraPos = camera->transform()->position();
 
+  UploadFigures();
+  const glm::mat4 lightViewProj = ShadowViewProj(opaque, lightDir);
+  DrawShadows(opaque, lightViewProj);
+
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  glDisable(GL_CULL_FACE);
   glUseProgram(program_);
-  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform3fv(uLightDir_, 1, glm::value_ptr(lightDir));
-  glUniform3fv(uLightColor_, 1, glm::value_ptr(kLightColor));
-  glUniform3fv(uSky_, 1, glm::value_ptr(kSkyAmbient));
-  glUniform3fv(uGround_, 1, glm::value_ptr(kGroundAmbient));
-  glUniform3fv(uCameraPos_, 1, glm::value_ptr(cameraPos));
+  glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniformMatrix4fv(u_.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  glUniform3fv(u_.lightDir, 1, glm::value_ptr(lightDir));
+  const glm::vec3 lightColor = sunLight_ ? kLightColor * ToLinear(glm::vec3(sunLight_->color)) *
+                                               std::max(0.0f, sunLight_->intensity)
+                                         : kLightColor;
+  sunLight_ = nullptr;  // valid during Draw only
+  glUniform3fv(u_.lightColor, 1, glm::value_ptr(lightColor));
+  glUniform3fv(u_.sky, 1, glm::value_ptr(kSkyAmbient));
+  glUniform3fv(u_.ground, 1, glm::value_ptr(kGroundAmbient));
+  glUniform3fv(u_.cameraPos, 1, glm::value_ptr(cameraPos));
+  glUniform1i(u_.texture, 0);
+  glUniform1i(u_.shadow, 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  glActiveTexture(GL_TEXTURE0);
 
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
+  glVertexAttrib4f(2, 1, 1, 1, 1);  // meshes without per-vertex colour
   DrawItems(opaque);
+  DrawFigures(true);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
@@ -370,6 +864,10 @@ void GlRenderer::Draw(World& world, bool debugLines) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, 0);
   glBindVertexArray(0);
   glUseProgram(0);
 }

@@ -4,22 +4,34 @@
 // Supports:
 //  - [x] every MeshRenderer active and enabled with a primitive mesh ("cube", "sphere", "capsule",
 //        "cylinder", "plane", the shapes physics uses), at its object's world matrix;
-//  - [x] colour: the renderer's color times its first material's "_Color" when it has one;
+//  - [x] materials: the renderer's color times its first material's "_Color"; a generated
+//        texture (Material::texture), laid in world metres by the float "_Tiling" or over each
+//        face of the object when it has none; "_EmissionColor" glows; the shader "Dissolve" shows
+//        the share "_DissolvePower" (0 none, 1 all) of the surface; "_Cull" 1 draws one side only;
 //        alpha below 1 is blended, drawn after the opaque ones from far to near;
-//  - [x] one directional light along the forward of the object named "Sun" (else from above and
-//        behind), a sky-to-ground ambient, both sides of every face lit;
+//  - [x] a sun along the forward of the first enabled directional Light (its colour and
+//        intensity), else of the object named "Sun", else from above and behind, with a
+//        shadow map over everything that casts shadows, a sky-to-ground ambient, per-pixel light
+//        worked in linear colour and written out gamma-corrected;
+//  - [x] text on a board: an object with a MeshRenderer and an enabled Text (and no UI rect)
+//        shows the text written in chalk over its texture;
 //  - [x] the main camera: the enabled Camera on the object tagged "MainCamera", else the first
 //        enabled Camera (field of view, near and far clip, the project's aspect);
+//  - [x] people: every HumanoidModel's posed figure, and MeshRenderers with a BoneAttachment
+//        (outfit items) on their bone;
 //  - [x] particles as small fading puffs around their recent emits;
 //  - [x] with debug lines on, this frame's DebugLines as thin bars of their colour;
-//  - [ ] mesh assets, textures, shadows, more lights.
+//  - [ ] mesh assets, more lights.
 //
 // Explicit brackets: Create once a GL context is current, Draw each frame, Destroy before the
 // context goes.
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -28,20 +40,29 @@ namespace zv {
 
 class Camera;
 class GameObject;
+class HumanoidModel;
+class Light;
+class MeshRenderer;
+class TextRasterizer;
 class World;
 
 class GlRenderer {
  public:
   // The clear colour of the view, a soft sky blue.
   static constexpr glm::vec4 kSkyColor{0.62f, 0.78f, 0.92f, 1.0f};
+  // The side of the square shadow map, in texels.
+  static constexpr int kShadowMapSize = 1024;
+  // The shapes figures are made of, drawn coarser than the primitives of the same names.
+  static constexpr std::array<std::string_view, 4> kFigureShapes = {"sphere", "capsule", "cylinder",
+                                                                    "cube"};
 
-  GlRenderer() = default;
+  GlRenderer();
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // Compiles the shader and uploads the primitive meshes into the current context; false (and
-  // `why` set) when the context cannot.
+  // Compiles the shaders, uploads the primitive meshes and paints the textures into the current
+  // context; false (and `why` set) when the context cannot.
   bool Create(std::string& why);
   // Frees what Create made; the context must still be current. Safe to call twice.
   void Destroy();
@@ -55,42 +76,75 @@ class GlRenderer {
   [[nodiscard]] int drawnLastFrame() const { return drawn_; }
 
  private:
-  // One uploaded primitive.
+  // One uploaded primitive, with its bounds in its own space.
   struct GpuMesh {
     unsigned vao = 0;
     unsigned vbo = 0;
-    unsigned ebo = 0;
-    int indexCount = 0;
+    int vertexCount = 0;
+    glm::vec3 min{0.0f};
+    glm::vec3 max{0.0f};
   };
   // One mesh to draw this frame.
   struct DrawItem {
     int mesh = 0;
     glm::mat4 model{1.0f};
-    glm::vec4 color{1.0f};
+    glm::vec4 color{1.0f};     // linear
+    glm::vec3 emission{0.0f};  // linear
+    unsigned texture = 0;      // 0: none
+    float tiling = 0.0f;       // metres per repeat; 0: once over each face
+    float dissolve = -1.0f;    // shown share of the surface; below 0: all of it
+    bool castShadows = true;
+    bool receiveShadows = true;
+    bool oneSided = false;
     float depth = 0.0f;  // distance along the view, for sorting blended items
+  };
+  // The uniforms of the lit program.
+  struct LitUniforms {
+    int model = -1, viewProj = -1, normal = -1, lightViewProj = -1, color = -1, emission = -1,
+        textured = -1, texture = -1, tiling = -1, dissolve = -1, shadow = -1, receive = -1,
+        lightDir = -1, lightColor = -1, sky = -1, ground = -1, cameraPos = -1;
   };
 
   void Collect(GameObject& object, const glm::mat4& view, std::vector<DrawItem>& opaque,
-               std::vector<DrawItem>& blended, const GameObject** sun) const;
+               std::vector<DrawItem>& blended, const GameObject** sun);
+  // Figures are batched: every part's vertices in world space, with their colour, in one
+  // buffer drawn with one call per pass.
+  void AddFigure(const HumanoidModel& figure);
+  void UploadFigures();
+  void DrawFigures(bool lit);
+  void CreateFigureMeshes();
+  static void AddDebugLines(World& world, std::vector<DrawItem>& opaque);
   void AddParticles(GameObject& object, const glm::mat4& view,
                     std::vector<DrawItem>& blended) const;
-  static void AddDebugLines(World& world, std::vector<DrawItem>& opaque);
+  [[nodiscard]] DrawItem ItemFor(const MeshRenderer& r, int mesh, GameObject& object);
+  [[nodiscard]] unsigned TextureFor(const std::string& name, const std::string& writing);
+  [[nodiscard]] glm::mat4 ShadowViewProj(const std::vector<DrawItem>& casters,
+                                         const glm::vec3& lightDir) const;
+  void DrawShadows(const std::vector<DrawItem>& items, const glm::mat4& lightViewProj);
   void DrawItems(const std::vector<DrawItem>& items);
+  bool CreatePrograms(std::string& why);
+  void CreateMeshes();
+  bool CreateShadowMap(std::string& why);
 
   unsigned program_ = 0;
+  unsigned depthProgram_ = 0;
+  LitUniforms u_;
+  int uDepthModel_ = -1;
+  int uDepthViewProj_ = -1;
   std::array<GpuMesh, 5> meshes_{};  // in MeshRenderer::kPrimitiveMeshes order
+  unsigned shadowFbo_ = 0;
+  unsigned shadowMap_ = 0;
+  std::array<std::vector<float>, 4> figureShapes_;  // position, normal, in kFigureShapes order
+  std::vector<float> figureBatch_;                  // position, normal, colour per vertex
+  unsigned figureVao_ = 0;
+  unsigned figureVbo_ = 0;
+  std::map<std::string, unsigned> textures_;  // generated pictures by name (and board text)
+  std::unique_ptr<TextRasterizer> writer_;
   bool created_ = false;
+  bool viewMirrored_ = false;
+  const Light* sunLight_ =
+      nullptr;  // the sun's Light while a Draw collects and draws  // the camera's view turns the winding of faces round
   int drawn_ = 0;
-  // Uniform locations.
-  int uModel_ = -1;
-  int uViewProj_ = -1;
-  int uNormal_ = -1;
-  int uColor_ = -1;
-  int uLightDir_ = -1;
-  int uLightColor_ = -1;
-  int uSky_ = -1;
-  int uGround_ = -1;
-  int uCameraPos_ = -1;
 };
 
 }  // namespace zv

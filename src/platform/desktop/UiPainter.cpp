@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <filesystem>
 
 #include "platform/desktop/Letterbox.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Icon.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -27,6 +29,12 @@ constexpr const char* kFontFiles[] = {
 constexpr float kHoverLighten = 0.15f;
 // How dark the shadow under light labels is.
 constexpr float kShadowAlpha = 0.65f;
+// Corners: a share of the shorter side, at most this many reference pixels.
+constexpr float kCornerShare = 0.25f;
+constexpr float kMaxCorner = 22.0f;
+// A raised quad's shadow: how far down it falls (reference pixels) and how dark it is.
+constexpr float kShadowDrop = 4.0f;
+constexpr float kRaisedShadowAlpha = 0.28f;
 // How a button that takes no presses is tinted.
 constexpr glm::vec4 kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 
@@ -36,7 +44,15 @@ ImU32 ToImColor(const glm::vec4& c) {
              std::clamp(c.w, 0.0f, 1.0f)));
 }
 
-void Walk(const GameObject& o, const Button* hovered, std::vector<UiPainter::Primitive>& out) {
+// Rounded corners for anything smaller than the screen; a slider's bar is a pill.
+float Corner(const glm::vec4& rect, const glm::vec2& screen, bool pill) {
+  if (rect.x <= 0.0f && rect.y <= 0.0f && rect[2] >= screen.x && rect[3] >= screen.y) return 0.0f;
+  const float shorter = std::min(rect[2], rect[3]);
+  return pill ? shorter * 0.5f : std::min(kMaxCorner, shorter * kCornerShare);
+}
+
+void Walk(const GameObject& o, const Button* hovered, const glm::vec2& screen,
+          std::vector<UiPainter::Primitive>& out) {
   if (!o.activeSelf()) return;
   if (o.hasRect) {
     const float alpha = CanvasGroup::EffectiveAlpha(o);
@@ -56,6 +72,8 @@ void Walk(const GameObject& o, const Button* hovered, std::vector<UiPainter::Pri
         UiPainter::Primitive p;
         p.rect = rect;
         p.rect[2] *= image->fillAmount();
+        p.rounding = Corner(rect, screen, false);
+        p.raised = button != nullptr;
         p.color = image->color;
         if (button && !button->IsInteractable()) {
           p.color *= kDisabledTint;
@@ -68,8 +86,16 @@ void Walk(const GameObject& o, const Button* hovered, std::vector<UiPainter::Pri
         UiPainter::Primitive p;
         p.rect = rect;
         p.rect[2] *= std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
+        p.rounding = Corner(rect, screen, true);
         p.color = UiPainter::kSliderFill;
         add(std::move(p));
+      } else if (const auto* icon = dynamic_cast<const Icon*>(c.get())) {
+        UiPainter::Primitive p;
+        p.kind = UiPainter::Primitive::Kind::Icon;
+        p.rect = rect;
+        p.color = icon->color;
+        p.text = icon->shape;
+        if (Icon::IsShape(p.text)) add(std::move(p));
       } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
         UiPainter::Primitive p;
         p.kind = UiPainter::Primitive::Kind::Label;
@@ -81,15 +107,18 @@ void Walk(const GameObject& o, const Button* hovered, std::vector<UiPainter::Pri
       }
     }
   }
-  for (const Transform* child : o.transform()->children()) Walk(*child->gameObject(), hovered, out);
+  for (const Transform* child : o.transform()->children()) {
+    Walk(*child->gameObject(), hovered, screen, out);
+  }
 }
 
 }  // namespace
 
 std::vector<UiPainter::Primitive> UiPainter::Collect(World& world, const Button* hovered) {
   std::vector<Primitive> out;
+  const glm::vec2 screen(world.project().screenWidth, world.project().screenHeight);
   world.ForEachScene([&](const Scene& scene) {
-    for (const GameObject* root : scene.roots()) Walk(*root, hovered, out);
+    for (const GameObject* root : scene.roots()) Walk(*root, hovered, screen, out);
   });
   return out;
 }
@@ -115,15 +144,82 @@ void UiPainter::Paint(const std::vector<Primitive>& primitives, ImDrawList& list
   list.PushClipRect(ImVec2(static_cast<float>(v.x), static_cast<float>(v.y)),
                     ImVec2(static_cast<float>(v.x + v.z), static_cast<float>(v.y + v.w)), true);
   for (const Primitive& p : primitives) {
-    if (p.kind == Primitive::Kind::Label) {
-      PaintLabel(p, list, box);
-      continue;
+    switch (p.kind) {
+      case Primitive::Kind::Label:
+        PaintLabel(p, list, box);
+        break;
+      case Primitive::Kind::Icon:
+        PaintIcon(p, list, box);
+        break;
+      case Primitive::Kind::Quad:
+        PaintQuad(p, list, box);
+        break;
     }
-    const glm::vec2 a = box.ToWindow(glm::vec2(p.rect.x, p.rect.y));
-    const glm::vec2 b = box.ToWindow(glm::vec2(p.rect.x + p.rect[2], p.rect.y + p.rect[3]));
-    list.AddRectFilled(ImVec2(a.x, a.y), ImVec2(b.x, b.y), ToImColor(p.color));
   }
   list.PopClipRect();
+}
+
+void UiPainter::PaintQuad(const Primitive& p, ImDrawList& list, const Letterbox& box) {
+  const glm::vec2 a = box.ToWindow(glm::vec2(p.rect.x, p.rect.y));
+  const glm::vec2 b = box.ToWindow(glm::vec2(p.rect.x + p.rect[2], p.rect.y + p.rect[3]));
+  const float corner = p.rounding * box.scale();
+  if (p.raised) {
+    const float drop = kShadowDrop * box.scale();
+    list.AddRectFilled(ImVec2(a.x, a.y + drop), ImVec2(b.x, b.y + drop),
+                       ToImColor(glm::vec4(0, 0, 0, kRaisedShadowAlpha * p.color.w)), corner);
+  }
+  list.AddRectFilled(ImVec2(a.x, a.y), ImVec2(b.x, b.y), ToImColor(p.color), corner);
+  if (p.raised) {
+    // A light rim along the top edge gives the button a little depth.
+    const glm::vec4 rim(glm::mix(glm::vec3(p.color), glm::vec3(1.0f), 0.35f), 0.6f * p.color.w);
+    list.AddRect(ImVec2(a.x + 1, a.y + 1), ImVec2(b.x - 1, b.y - 1), ToImColor(rim), corner, 0,
+                 std::max(1.0f, 1.5f * box.scale()));
+  }
+}
+
+void UiPainter::PaintIcon(const Primitive& p, ImDrawList& list, const Letterbox& box) {
+  const glm::vec2 a = box.ToWindow(glm::vec2(p.rect.x, p.rect.y));
+  const glm::vec2 b = box.ToWindow(glm::vec2(p.rect.x + p.rect[2], p.rect.y + p.rect[3]));
+  const ImVec2 c((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
+  const float r = std::min(b.x - a.x, b.y - a.y) * 0.5f;
+  const ImU32 color = ToImColor(p.color);
+  const ImU32 dark = ToImColor(glm::vec4(glm::vec3(p.color) * 0.62f, p.color.w));
+  const float stroke = std::max(1.5f, r * 0.22f);
+  auto at = [&](float x, float y) { return ImVec2(c.x + x * r, c.y + y * r); };
+  const std::string& shape = p.text;
+  if (shape == "coin") {
+    list.AddCircleFilled(c, r, dark, 32);
+    list.AddCircleFilled(at(0, -0.06f), r * 0.9f, color, 32);
+    list.AddCircle(at(0, -0.06f), r * 0.62f, dark, 32, std::max(1.0f, r * 0.1f));
+    list.AddCircleFilled(at(-0.3f, -0.38f), r * 0.14f,
+                         ToImColor(glm::vec4(1, 1, 1, 0.7f * p.color.w)), 12);
+  } else if (shape == "pause") {
+    list.AddRectFilled(at(-0.55f, -0.7f), at(-0.15f, 0.7f), color, r * 0.12f);
+    list.AddRectFilled(at(0.15f, -0.7f), at(0.55f, 0.7f), color, r * 0.12f);
+  } else if (shape == "star") {
+    for (int i = 0; i < 5; ++i) {
+      const float t = static_cast<float>(i) * 1.2566371f - 1.5707964f;
+      const ImVec2 tip = at(std::cos(t), std::sin(t));
+      const ImVec2 left = at(0.42f * std::cos(t - 0.6283185f), 0.42f * std::sin(t - 0.6283185f));
+      const ImVec2 right = at(0.42f * std::cos(t + 0.6283185f), 0.42f * std::sin(t + 0.6283185f));
+      list.AddTriangleFilled(tip, right, c, color);
+      list.AddTriangleFilled(tip, c, left, color);
+    }
+  } else if (shape == "tick") {
+    const ImVec2 points[] = {at(-0.7f, 0.0f), at(-0.2f, 0.55f), at(0.75f, -0.6f)};
+    list.AddPolyline(points, 3, color, 0, stroke);
+  } else if (shape == "cross") {
+    list.AddLine(at(-0.6f, -0.6f), at(0.6f, 0.6f), color, stroke);
+    list.AddLine(at(-0.6f, 0.6f), at(0.6f, -0.6f), color, stroke);
+  } else if (shape == "arrow") {
+    list.AddTriangleFilled(at(-0.5f, -0.75f), at(0.75f, 0.0f), at(-0.5f, 0.75f), color);
+  } else if (shape == "lock") {
+    list.PathArcTo(at(0, -0.2f), r * 0.42f, 3.1415927f, 6.2831853f, 16);
+    list.PathStroke(dark, 0, stroke * 0.8f);
+    list.AddLine(at(-0.42f, -0.2f), at(-0.42f, 0.05f), dark, stroke * 0.8f);
+    list.AddLine(at(0.42f, -0.2f), at(0.42f, 0.05f), dark, stroke * 0.8f);
+    list.AddRectFilled(at(-0.65f, 0.0f), at(0.65f, 0.85f), color, r * 0.15f);
+  }
 }
 
 void UiPainter::PaintLabel(const Primitive& p, ImDrawList& list, const Letterbox& box) const {

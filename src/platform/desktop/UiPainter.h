@@ -10,6 +10,8 @@
 //  - [x] Text: displayText (markup stripped), fontSize scaled, its colour, wrapped to the rect's
 //        width and centred in it;
 //  - [x] Slider: a filled bar over its rect by normalizedValue;
+//  - [x] rounded corners on every quad smaller than the screen, a soft shadow under buttons;
+//  - [x] Icon: its shape drawn by code (coin, pause, star, tick, cross, arrow, lock);
 //  - [x] drawing order as UiLayout hits: scenes in load order (kept objects last), depth first,
 //        children over their parent;
 //  - [ ] sprites' pictures (drawn as their colour), rich-text styling, other text alignments.
@@ -42,16 +44,20 @@ class UiPainter {
 
   // One thing to draw, in reference pixels.
   struct Primitive {
-    // A filled quad or a label.
-    enum class Kind { Quad, Label };
+    // A filled quad, a label or an icon.
+    enum class Kind { Quad, Label, Icon };
     // What it is.
     Kind kind = Kind::Quad;
     // Where [x, y, width, height] on the reference screen.
     glm::vec4 rect{0.0f};
     // Its colour, the canvas groups' alpha applied.
     glm::vec4 color{1.0f};
-    // A label's text as shown.
+    // A label's text as shown; an icon's shape.
     std::string text;
+    // The radius of a quad's corners, in reference pixels (0: square).
+    float rounding = 0.0f;
+    // A quad that stands out from what is under it (a button): drawn with a shadow.
+    bool raised = false;
     // A label's size in reference pixels.
     int fontSize = 0;
     // The object it comes from (valid during the frame only).
@@ -72,6 +78,8 @@ class UiPainter {
 
  private:
   void PaintLabel(const Primitive& p, ImDrawList& list, const Letterbox& box) const;
+  static void PaintQuad(const Primitive& p, ImDrawList& list, const Letterbox& box);
+  static void PaintIcon(const Primitive& p, ImDrawList& list, const Letterbox& box);
 
   ImFont* font_ = nullptr;
 };

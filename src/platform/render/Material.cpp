@@ -1,5 +1,6 @@
 #include "platform/render/Material.h"
 
+#include "platform/render/TextureGenerator.h"
 #include "platform/scene/AssetDatabase.h"
 
 namespace zv {
@@ -39,6 +40,14 @@ bool ReadMap(std::map<std::string, V, std::less<>>& out, const Json& j, ReadCont
     }
   }
   return ok;
+}
+
+std::string KnownTextures() {
+  std::string out;
+  for (std::string_view name : TextureGenerator::kNames) {
+    out += (out.empty() ? "" : ", ") + std::string(name);
+  }
+  return out;
 }
 
 }  // namespace
@@ -112,8 +121,16 @@ std::shared_ptr<Material> Material::Parse(const Json& doc, ReadContext& ctx) {
       ok = ReadMap(m->colors, value, ctx, at) && ok;
     } else if (key == "floats") {
       ok = ReadMap(m->floats, value, ctx, at) && ok;
+    } else if (key == "texture") {
+      if (value.is_string() && TextureGenerator::Known(value.get<std::string>())) {
+        m->texture = value.get<std::string>();
+      } else {
+        ctx.Error(at, "expected the name of a generated texture (" + KnownTextures() + "), got " +
+                          JsonExcerpt(value));
+        ok = false;
+      }
     } else {
-      ctx.Error(at, "\"" + key + "\" is not a field of Material (shader, colors, floats)");
+      ctx.Error(at, "\"" + key + "\" is not a field of Material (shader, colors, floats, texture)");
       ok = false;
     }
   }

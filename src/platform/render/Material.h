@@ -1,9 +1,10 @@
 #pragma once
 // Material: how a renderer draws, an asset of kind "Material" (content/assets/...json):
 //   { "type": "Material", "shader": "Standard",
-//     "colors": { "_Color": [1, 1, 1, 1] }, "floats": { "_DissolvePower": 0 } }
+//     "colors": { "_Color": [1, 1, 1, 1] }, "floats": { "_DissolvePower": 0 },
+//     "texture": "wood" }
 // "shader" is required; "colors" and "floats" are optional maps of property name to [r, g, b, a]
-// and to a number. Loaded materials are shared and never change; a renderer hands out its own
+// and to a number; "texture" optionally names a picture of TextureGenerator. Loaded materials are shared and never change; a renderer hands out its own
 // instance copy to change (MeshRenderer::material).
 
 #include <functional>
@@ -28,6 +29,8 @@ class Material : public Asset {
   std::map<std::string, glm::vec4, std::less<>> colors;
   // Number properties by name.
   std::map<std::string, float, std::less<>> floats;
+  // The generated picture it shows (TextureGenerator::kNames), or "" for plain colour.
+  std::string texture;
 
   // A blank "Standard" material (kind "Material", no path).
   Material();

@@ -8,6 +8,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
 #include "platform/reflect/Registry.h"
+#include "platform/reflect/RereadContext.h"
 #include "platform/sequencer/CutsceneBindings.h"
 #include "platform/sequencer/TrackKind.h"
 
@@ -16,11 +17,11 @@ namespace {
 
 // Reading clip fields for a director: references resolve at once in its scene; assets come from
 // those the timeline kept when it was read.
-class DirectorReadContext : public ReadContext {
+class DirectorReadContext : public RereadContext {
  public:
   DirectorReadContext(const TimelineAsset& timeline, Scene* scene,
                       const CutsceneGraph::Report& report)
-      : timeline_(timeline), scene_(scene), report_(report) {}
+      : RereadContext(timeline.assets), scene_(scene), report_(report) {}
   void Error(const std::string& path, const std::string& message) override {
     report_(path, message);
   }
@@ -40,20 +41,8 @@ class DirectorReadContext : public ReadContext {
       Error(path, "expected " + wanted);
     }
   }
-  std::shared_ptr<const Asset> LoadAsset(const std::string&,
-                                         const std::string& assetPath) override {
-    auto it = timeline_.assets.find(assetPath);
-    return it == timeline_.assets.end() ? nullptr : it->second;
-  }
-  bool CheckPrefab(const std::string&, const std::string&) override { return true; }
-  const ProjectSettings& Project() const override {
-    static const ProjectSettings fallback;
-    World* w = World::TryCurrent();
-    return w ? w->project() : fallback;
-  }
 
  private:
-  const TimelineAsset& timeline_;
   Scene* scene_;
   const CutsceneGraph::Report& report_;
 };

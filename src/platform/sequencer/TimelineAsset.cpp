@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "platform/reflect/NestedReadContext.h"
 #include "platform/reflect/Registry.h"
 #include "platform/scene/AssetDatabase.h"
 #include "platform/sequencer/TrackKind.h"
@@ -13,44 +14,17 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Reading the asset: counts errors, keeps the assets clips name and accepts scene references
-// without resolving them (the director resolves them in its own scene).
-class ParseContext : public ReadContext {
+// Reading the asset: scene references in clip fields are kept as written (the director resolves
+// them in its own scene), so only their form is checked here.
+class ParseContext : public NestedReadContext {
  public:
-  explicit ParseContext(ReadContext& outer) : outer_(outer) {}
-  void Error(const std::string& path, const std::string& message) override {
-    ++errors_;
-    outer_.Error(path, message);
-  }
+  using NestedReadContext::NestedReadContext;
   void ResolveRef(const std::string& path, const std::string& refPath, const std::string&,
                   RefPicker, std::function<void(Object*)>) override {
     if (refPath.empty() || refPath.front() == '/' || refPath.back() == '/') {
       Error(path + "/ref", "expected a path to an object, got \"" + refPath + "\"");
     }
   }
-  std::shared_ptr<const Asset> LoadAsset(const std::string& path,
-                                         const std::string& assetPath) override {
-    auto a = outer_.LoadAsset(path, assetPath);
-    if (a) {
-      assets[assetPath] = a;
-    } else {
-      ++errors_;
-    }
-    return a;
-  }
-  bool CheckPrefab(const std::string& path, const std::string& name) override {
-    const bool ok = outer_.CheckPrefab(path, name);
-    if (!ok) ++errors_;
-    return ok;
-  }
-  const ProjectSettings& Project() const override { return outer_.Project(); }
-
-  [[nodiscard]] int errors() const { return errors_; }
-  std::map<std::string, std::shared_ptr<const Asset>> assets;
-
- private:
-  ReadContext& outer_;
-  int errors_ = 0;
 };
 
 bool IsOneOf(const std::string& key, std::initializer_list<std::string_view> keys) {

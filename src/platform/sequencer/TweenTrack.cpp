@@ -71,7 +71,6 @@ class TweenMixer : public TrackMixer {
     sum += w * v;
   }
 
- private:
   glm::vec3 position_{0.0f};
   glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };

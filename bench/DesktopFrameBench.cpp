@@ -1,0 +1,157 @@
+// Desktop frame time at 1280x720 with software OpenGL on 2 cores (Mesa's llvmpipe): the shipped
+// classroom with its HUD, a whole frame from events to the presented picture, against the bare
+// window (SDL2, a GL 3.3 context and a UI frame of a few rectangles) in the same run. Target: the
+// full scene stays under 8 ms a frame.
+//
+// Needs a display: xvfb-run -a -s "-screen 0 1280x720x24" build/bin/zelvora_bench
+//   --benchmark_filter=Desktop
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include <benchmark/benchmark.h>
+
+#include "app/RunOptions.h"
+#include "app/ServiceSetup.h"
+#include "app/TempFolder.h"
+#include "platform/desktop/DesktopPlayer.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/scene/ContentFolder.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/SettingsStore.h"
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr double kDt = 1.0 / 60.0;
+constexpr int kWarmUpFrames = 30;
+
+// Software GL on two cores, whatever the machine has.
+bool SoftwareDisplay(benchmark::State& state) {
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+  setenv("LP_NUM_THREADS", "2", 1);
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    state.SkipWithError("needs a display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"");
+    return false;
+  }
+  return true;
+}
+
+void BM_DesktopBareWindow(benchmark::State& state) {
+  if (!SoftwareDisplay(state)) return;
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetMainReady();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    state.SkipWithError(SDL_GetError());
+    return;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        kWidth, kHeight, SDL_WINDOW_OPENGL);
+  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+  if (!context) {
+    state.SkipWithError(SDL_GetError());
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return;
+  }
+  SDL_GL_SetSwapInterval(0);
+  ImGui::CreateContext();
+  ImGui::GetIO().IniFilename = nullptr;
+  ImGui_ImplSDL2_InitForOpenGL(window, context);
+  ImGui_ImplOpenGL3_Init("#version 330 core");
+  auto frame = [&] {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) ImGui_ImplSDL2_ProcessEvent(&e);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    ImDrawList* list = ImGui::GetBackgroundDrawList();
+    for (int i = 0; i < 8; ++i) {
+      list->AddRectFilled(ImVec2(20.0f + 150 * i, 20), ImVec2(150.0f + 150 * i, 90),
+                          IM_COL32(40, 90, 200, 255), 16.0f);
+    }
+    ImGui::Render();
+    glViewport(0, 0, kWidth, kHeight);
+    glClearColor(0.6f, 0.75f, 0.9f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    SDL_GL_SwapWindow(window);
+  };
+  for (int i = 0; i < kWarmUpFrames; ++i) frame();
+  for (auto _ : state) frame();
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext();
+  SDL_GL_DeleteContext(context);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_DesktopBareWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DesktopClassroomFrame(benchmark::State& state) {
+  if (!SoftwareDisplay(state)) return;
+  zv::log::SetStdoutEnabled(false);
+  app::TempFolder data("zelvora-bench-");
+  zv::World world;
+  auto& scenes = world.AddSystem<zv::SceneManager>(world, zv::ContentFolder(ZV_CONTENT_DIR));
+  zv::ContentErrors errors;
+  app::RunOptions options;
+  options.content = ZV_CONTENT_DIR;
+  options.dataDir = data.path();
+  std::ostringstream err;
+  if (!scenes.LoadProject(errors) || !app::ServiceSetup::Install(world, options, err)) {
+    const std::string problem = "the shipped content does not load: " + err.str() +
+                                (errors.empty() ? "" : errors.front().message);
+    state.SkipWithError(problem.c_str());
+    return;
+  }
+  world.project().screenWidth = kWidth;
+  world.project().screenHeight = kHeight;
+  zv::DataFolder::SetCurrent(world, data.path());
+  world.SetService<zv::SettingsStore>(zv::SettingsStore::InMemory());
+  auto& player = world.AddSystem<zv::DesktopPlayer>();
+  zv::DesktopPlayer::Options window;
+  window.vsync = false;
+  window.limitFrameRate = false;
+  std::string why;
+  if (!player.Create(world, window, why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  if (!scenes.LoadSceneNow("Classroom")) {
+    state.SkipWithError("the classroom does not load");
+    player.Destroy();
+    return;
+  }
+  auto frame = [&] {
+    player.BeginFrame(world);
+    world.Step(kDt);
+    player.EndFrame();
+  };
+  for (int i = 0; i < kWarmUpFrames; ++i) frame();
+  for (auto _ : state) frame();
+  player.Destroy();
+}
+BENCHMARK(BM_DesktopClassroomFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,202 @@
+#include "platform/render/HumanoidModel.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/World.h"
+#include "platform/reflect/Registration.h"
+#include "platform/render/BoneAttachment.h"
+
+namespace zv {
+namespace {
+
+using Bone = HumanoidPose::Bone;
+
+// The palette of random looks.
+constexpr glm::vec4 kSkins[] = {{0.98f, 0.84f, 0.74f, 1}, {0.93f, 0.75f, 0.6f, 1},
+                                {0.8f, 0.6f, 0.45f, 1},   {0.62f, 0.43f, 0.3f, 1},
+                                {0.45f, 0.3f, 0.21f, 1},  {0.98f, 0.8f, 0.68f, 1}};
+constexpr glm::vec4 kHair[] = {{0.12f, 0.09f, 0.07f, 1}, {0.35f, 0.2f, 0.1f, 1},
+                               {0.62f, 0.42f, 0.2f, 1},  {0.85f, 0.7f, 0.4f, 1},
+                               {0.55f, 0.18f, 0.08f, 1}, {0.2f, 0.2f, 0.22f, 1}};
+constexpr glm::vec4 kTops[] = {{0.29f, 0.56f, 0.89f, 1}, {0.95f, 0.75f, 0.2f, 1},
+                               {0.4f, 0.75f, 0.45f, 1},  {0.9f, 0.45f, 0.3f, 1},
+                               {0.6f, 0.45f, 0.8f, 1},   {0.95f, 0.95f, 0.95f, 1},
+                               {0.3f, 0.75f, 0.75f, 1},  {0.85f, 0.35f, 0.5f, 1}};
+constexpr glm::vec4 kBottoms[] = {{0.2f, 0.25f, 0.4f, 1},
+                                  {0.3f, 0.3f, 0.32f, 1},
+                                  {0.45f, 0.35f, 0.25f, 1},
+                                  {0.15f, 0.15f, 0.18f, 1},
+                                  {0.35f, 0.45f, 0.6f, 1}};
+constexpr glm::vec4 kShoes[] = {
+    {0.15f, 0.12f, 0.1f, 1}, {0.9f, 0.9f, 0.9f, 1}, {0.6f, 0.2f, 0.2f, 1}, {0.2f, 0.3f, 0.55f, 1}};
+constexpr glm::vec4 kEyes{0.1f, 0.08f, 0.08f, 1};
+constexpr glm::vec4 kMouth{0.75f, 0.3f, 0.3f, 1};
+constexpr glm::vec4 kCheeks{0.95f, 0.55f, 0.55f, 1};
+// The bones' figure is drawn for this height; other heights scale it.
+constexpr float kDrawnHeight = 1.7f;
+
+template <size_t N>
+glm::vec4 Pick(Random& random, const glm::vec4 (&options)[N]) {
+  return options[random.Range(0, static_cast<int>(N) - 1)];
+}
+
+glm::mat4 Place(const glm::mat4& bone, const glm::vec3& at, const glm::vec3& size) {
+  return glm::scale(glm::translate(bone, at), size);
+}
+
+}  // namespace
+
+void HumanoidModel::Awake() {
+  if (randomLook) PickLook();
+}
+
+void HumanoidModel::PickLook() {
+  Random& random = world().random();
+  skin = Pick(random, kSkins);
+  hair = Pick(random, kHair);
+  top = Pick(random, kTops);
+  bottom = Pick(random, kBottoms);
+  shoes = Pick(random, kShoes);
+  hairStyle = random.Range(0, 3);
+  skirt = random.value() < 0.35f;
+  height *= random.Range(0.94f, 1.05f);
+}
+
+Animator* HumanoidModel::Driver() const {
+  for (const Transform* t = transform(); t; t = t->parent()) {
+    for (Animator* a : t->gameObject()->GetComponents<Animator>()) {
+      if (a->controller && a->isActiveAndEnabled()) return a;
+    }
+  }
+  return nullptr;
+}
+
+void HumanoidModel::LateUpdate() {
+  Follow(Time::deltaTime());
+}
+
+void HumanoidModel::Follow(float dt) {
+  const Animator* animator = Driver();
+  HumanoidPose target;
+  if (animator) {
+    const AnimatorController& c = *animator->controller;
+    const bool hasClap = c.FindParameter("clap") != AnimatorController::kNone;
+    const bool hasPose = c.FindParameter("pose") != AnimatorController::kNone;
+    target = HumanoidPose::ForState(animator->currentStateName(), animator->normalizedTime(),
+                                    hasPose ? animator->GetInteger("pose") : 0,
+                                    hasClap && animator->GetBool("clap"));
+  } else {
+    target = HumanoidPose::ForState("Idle", static_cast<float>(world().time().gameTime) * 0.5f, 0,
+                                    false);
+  }
+  // The first pose is taken as it is; after that the figure eases towards each new one.
+  const float share = posed_ ? 1.0f - std::exp(-kFollowRate * std::max(0.0f, dt)) : 1.0f;
+  pose_ = HumanoidPose::Mix(pose_, target, share);
+  posed_ = true;
+}
+
+void HumanoidModel::Pose(std::array<glm::mat4, HumanoidPose::kBoneCount>& out) const {
+  const float scale = height / kDrawnHeight;
+  const glm::mat4 root = glm::scale(transform()->localToWorldMatrix(), glm::vec3(scale));
+  for (int b = 0; b < HumanoidPose::kBoneCount; ++b) {
+    const int parent = HumanoidPose::kParents[b];
+    glm::vec3 offset = HumanoidPose::kOffsets[b];
+    if (b == Bone::kHips) offset += pose_.hips;
+    const glm::vec3 a = glm::radians(pose_.angles[b]);
+    // Turn, then pitch, then roll, about the joint.
+    const glm::mat4 rotation = glm::rotate(glm::mat4(1.0f), a.y, glm::vec3(0, 1, 0)) *
+                               glm::rotate(glm::mat4(1.0f), a.x, glm::vec3(1, 0, 0)) *
+                               glm::rotate(glm::mat4(1.0f), a.z, glm::vec3(0, 0, 1));
+    out[b] = (parent < 0 ? root : out[parent]) * glm::translate(glm::mat4(1.0f), offset) * rotation;
+  }
+}
+
+glm::mat4 HumanoidModel::BoneMatrix(int bone) const {
+  std::array<glm::mat4, HumanoidPose::kBoneCount> bones;
+  Pose(bones);
+  return bone >= 0 && bone < HumanoidPose::kBoneCount ? bones[bone] : bones[0];
+}
+
+bool HumanoidModel::HairReplaced() const {
+  for (const BoneAttachment* a : gameObject()->GetComponentsInChildren<BoneAttachment>()) {
+    if (a->replacesHair && a->isActiveAndEnabled()) return true;
+  }
+  return false;
+}
+
+std::vector<HumanoidModel::Part> HumanoidModel::Parts() const {
+  std::array<glm::mat4, HumanoidPose::kBoneCount> b;
+  Pose(b);
+  std::vector<Part> parts;
+  parts.reserve(40);
+  auto add = [&](std::string_view mesh, const glm::mat4& m, const glm::vec4& color) {
+    parts.push_back({mesh, m, color});
+  };
+  // Torso: hips, belly and chest, the shirt over the upper two.
+  add("capsule", Place(b[Bone::kHips], {0, 0.0f, 0}, {0.3f, 0.09f, 0.2f}), bottom);
+  add("capsule", Place(b[Bone::kSpine], {0, 0.1f, 0}, {0.3f, 0.12f, 0.19f}), top);
+  add("capsule", Place(b[Bone::kChest], {0, 0.1f, 0}, {0.36f, 0.13f, 0.21f}), top);
+  add("cylinder", Place(b[Bone::kNeck], {0, 0.02f, 0}, {0.09f, 0.05f, 0.09f}), skin);
+  // Head and face.
+  const glm::mat4& head = b[Bone::kHead];
+  add("sphere", Place(head, {0, 0.12f, 0}, {0.25f, 0.27f, 0.25f}), skin);
+  for (float side : {-1.0f, 1.0f}) {
+    add("sphere", Place(head, {side * 0.05f, 0.14f, 0.112f}, {0.035f, 0.045f, 0.02f}), kEyes);
+    add("sphere", Place(head, {side * 0.075f, 0.085f, 0.1f}, {0.04f, 0.025f, 0.02f}), kCheeks);
+    add("sphere", Place(head, {side * 0.125f, 0.12f, 0.0f}, {0.03f, 0.06f, 0.05f}), skin);  // ears
+  }
+  add("sphere", Place(head, {0, 0.11f, 0.125f}, {0.03f, 0.035f, 0.03f}), skin);  // nose
+  add("cube", Place(head, {0, 0.065f, 0.112f}, {0.06f, 0.014f, 0.02f}), kMouth);
+  if (!HairReplaced()) {
+    add("sphere", Place(head, {0, 0.17f, -0.015f}, {0.27f, 0.22f, 0.27f}), hair);
+    switch (hairStyle) {
+      case 1:  // bun
+        add("sphere", Place(head, {0, 0.28f, -0.08f}, {0.12f, 0.12f, 0.12f}), hair);
+        break;
+      case 2:  // long, down the back
+        add("cube", Place(head, {0, 0.02f, -0.09f}, {0.25f, 0.28f, 0.08f}), hair);
+        break;
+      case 3:  // ponytail
+        add("capsule", Place(head, {0, 0.08f, -0.16f}, {0.07f, 0.1f, 0.07f}), hair);
+        break;
+      default:
+        break;
+    }
+  }
+  // Arms: sleeves on the upper arms, bare forearms and hands.
+  for (auto [upper, fore, hand] :
+       {std::array<int, 3>{Bone::kUpperArmL, Bone::kForearmL, Bone::kHandL},
+        std::array<int, 3>{Bone::kUpperArmR, Bone::kForearmR, Bone::kHandR}}) {
+    add("capsule", Place(b[upper], {0, -0.13f, 0}, {0.1f, 0.14f, 0.1f}), top);
+    add("capsule", Place(b[fore], {0, -0.12f, 0}, {0.08f, 0.13f, 0.08f}), skin);
+    add("sphere", Place(b[hand], {0, -0.04f, 0.0f}, {0.085f, 0.1f, 0.06f}), skin);
+  }
+  // Legs: trousers (or bare legs under a skirt) and shoes.
+  for (auto [thigh, shin, foot] : {std::array<int, 3>{Bone::kThighL, Bone::kShinL, Bone::kFootL},
+                                   std::array<int, 3>{Bone::kThighR, Bone::kShinR, Bone::kFootR}}) {
+    add("capsule", Place(b[thigh], {0, -0.2f, 0}, {0.14f, 0.22f, 0.14f}), skirt ? skin : bottom);
+    add("capsule", Place(b[shin], {0, -0.2f, 0}, {0.11f, 0.22f, 0.11f}), skirt ? skin : bottom);
+    add("cube", Place(b[foot], {0, -0.045f, 0.05f}, {0.11f, 0.08f, 0.24f}), shoes);
+  }
+  if (skirt) add("cylinder", Place(b[Bone::kHips], {0, -0.12f, 0}, {0.38f, 0.13f, 0.3f}), bottom);
+  return parts;
+}
+
+ZV_REGISTER_COMPONENT(HumanoidModel, "HumanoidModel", field("skin", &HumanoidModel::skin),
+                      field("hair", &HumanoidModel::hair), field("top", &HumanoidModel::top),
+                      field("bottom", &HumanoidModel::bottom),
+                      field("shoes", &HumanoidModel::shoes),
+                      field("hairStyle", &HumanoidModel::hairStyle),
+                      field("skirt", &HumanoidModel::skirt),
+                      field("height", &HumanoidModel::height),
+                      field("randomLook", &HumanoidModel::randomLook));
+
+}  // namespace zv

@@ -1,0 +1,77 @@
+#pragma once
+// HumanoidModel: a character's body, a low-poly figure (head with a face and hair, torso, arms,
+// hands, legs, shoes) on a bone hierarchy posed from the character's animator. Each frame the
+// pose heads for the cycle of the animator's current state at its clip time (HumanoidPose), so a
+// cross-fade blends softly; the integer parameter "pose" picks a seated variant and the bool
+// "clap" claps over any state. The animator is the nearest one up the hierarchy with a
+// controller; root motion and animation events stay the animator's own.
+//
+// Outfit items are child objects with a BoneAttachment and a MeshRenderer: the renderer draws
+// them on the bone they name, so switching items on and off changes what the player sees.
+//
+// With `randomLook` the figure takes skin, hair and clothes from a palette with the world's
+// seeded generator when it wakes (students, parents); otherwise it keeps its fields (the teacher).
+
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/render/HumanoidPose.h"
+
+namespace zv {
+
+class Animator;
+
+class HumanoidModel : public Behaviour {
+ public:
+  // How quickly the pose follows the animation (share of the way per second, roughly).
+  static constexpr float kFollowRate = 12.0f;
+
+  glm::vec4 skin{0.96f, 0.80f, 0.69f, 1.0f};
+  glm::vec4 hair{0.30f, 0.18f, 0.10f, 1.0f};
+  glm::vec4 top{0.85f, 0.35f, 0.45f, 1.0f};
+  glm::vec4 bottom{0.25f, 0.28f, 0.40f, 1.0f};
+  glm::vec4 shoes{0.20f, 0.15f, 0.12f, 1.0f};
+  // 0 short, 1 bun, 2 long, 3 ponytail.
+  int hairStyle = 0;
+  // A skirt over the legs instead of trousers.
+  bool skirt = false;
+  // The figure's height in metres.
+  float height = 1.7f;
+  // Take the look from the palette when waking.
+  bool randomLook = false;
+
+  // One piece of the figure to draw.
+  struct Part {
+    std::string_view mesh;  // a primitive mesh
+    glm::mat4 model{1.0f};  // world matrix
+    glm::vec4 color{1.0f};
+  };
+
+  // The figure as posed now, in world space; without the hair when an active attachment
+  // replaces it.
+  [[nodiscard]] std::vector<Part> Parts() const;
+  // The world matrix of a bone as posed now.
+  [[nodiscard]] glm::mat4 BoneMatrix(int bone) const;
+  // The pose as it is now.
+  [[nodiscard]] const HumanoidPose& pose() const { return pose_; }
+  // Moves the pose one step of `dt` seconds towards the animator's state (LateUpdate does it).
+  void Follow(float dt);
+
+ protected:
+  void Awake() override;
+  void LateUpdate() override;
+
+ private:
+  void PickLook();
+  void Pose(std::array<glm::mat4, HumanoidPose::kBoneCount>& out) const;
+  [[nodiscard]] bool HairReplaced() const;
+  [[nodiscard]] Animator* Driver() const;
+
+  HumanoidPose pose_;
+  bool posed_ = false;
+};
+
+}  // namespace zv

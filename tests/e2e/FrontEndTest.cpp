@@ -1,0 +1,95 @@
+// Plays the shipped game from its first scene through the real executable: the splash, the main
+// menu's starting coins, the outfit scene where dress 1 is bought, the level selection with its
+// locks, level 0 in the bought dress until its activity completes and pays, the way back to the menu, and the back key
+// on the selection and menu screens. The progress record is kept beside the settings.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/TempFolder.h"
+#include "support/RunProcess.h"
+
+namespace {
+
+const std::string kScripts = std::string(ZV_SOURCE_DIR) + "/tests/e2e/scripts";
+
+TEST(FrontEndTest, FromTheSplashThroughAnOutfitPurchaseAndTheFirstLevelBackToTheMenu) {
+  app::TempFolder temp("zelvora-front-end-");
+  const std::string data = (temp.path() / "data").string();
+  const auto r = zvtest::RunProcess::Zelvora({"run", "--seconds", "70", "--data-dir", data,
+                                              "--script", kScripts + "/front_end.script.json"})
+                     .TimeLimit(90)
+                     .Run();
+  ASSERT_EQ(r.exitCode, 0) << r.Describe();
+  const std::vector<std::string> expected = {
+      "0.000 info Default",
+      "0.000 runner scene Splash loaded (single)",
+      "10.017 runner scene MainMenu loaded (single)",
+      "10.033 service analytics-event In_MainMenu",
+      "10.500 probe setting coin = 500",
+      "10.500 probe setting assign = 1",
+      "10.500 probe Canvas/Coins/Amount.Text.text = \"500\"",
+      "10.500 probe Canvas/Tutorial.activeSelf = true",
+      "11.100 probe Canvas/Loading/AdLine.activeSelf = true",
+      "13.500 error No Ads",  // the interstitial, 2.5 s after Play (no ad network in this build)
+      "14.550 runner scene CharacterSelection loaded (single)",
+      "14.550 info SelectedDress0",
+      "14.550 service analytics-event In_Character_Selection",
+      "15.500 probe Model/Outfit/Dress/Dress0.activeSelf = true",
+      "15.600 probe Canvas/PriceTag/Price.Text.text = \"500\"",
+      "15.600 probe Model/Outfit/Dress/Dress1.activeSelf = true",
+      "15.600 probe setting Dress = 0",
+      "15.800 probe setting coin = 0",
+      "15.800 probe setting dress1_abs = 1",
+      "15.800 probe setting Dress = 1",
+      "15.800 probe Canvas/Coins/Amount.Text.text = \"0\"",
+      "16.017 runner scene LevelSelection loaded (single)",
+      "16.500 probe Canvas/Levels/Level1.Button.interactable = true",
+      "16.500 probe Canvas/Levels/Level2.Button.interactable = false",
+      "16.600 service analytics-event Clicked_On_Level0",
+      "16.700 probe static level_selection_script.level = 0",
+      "18.600 error Ads not working in Level Selection",  // 2 s after the pick
+      "19.650 runner scene Classroom loaded (single)",
+      "19.700 runner scene Controller loaded (additive)",
+      "19.700 service analytics-event GreetTheClass_Activity_Start",
+      "21.000 probe Player/Outfit/Dress/Dress1.activeSelf = true",
+      "21.000 probe Player/Outfit/Dress/Dress0.activeSelf = false",
+      // The level's activity completes (its own story is the level tests' business).
+      "23.000 service analytics-event GreetTheClass_Activity_Completed",
+      "27.000 probe setting coin = 500",
+      "27.000 probe setting Activity = 1",
+      "27.050 runner scene MainMenu loaded (single)",
+      "28.000 probe Canvas/Coins/Amount.Text.text = \"500\"",
+      "28.000 probe Canvas/Tutorial.activeSelf = false",
+      "31.550 runner scene CharacterSelection loaded (single)",
+      "31.550 info SelectedDress1",
+      "33.017 runner scene LevelSelection loaded (single)",
+      "33.500 probe Canvas/Levels/Level2.Button.interactable = true",
+      // The rewarded-unlock buttons keep the state the scene gives them until an unlock.
+      "33.500 probe Canvas/Rewards/Unlock3.activeSelf = false",
+      "33.700 probe Canvas/Loading.activeSelf = true",
+      "35.617 runner scene MainMenu loaded (single)",
+      "36.100 probe Canvas/QuitDialog.activeSelf = true",
+  };
+  const std::vector<std::string> lines = r.OutLines();
+  size_t at = 0;
+  for (const std::string& want : expected) {
+    while (at < lines.size() && lines[at] != want) ++at;
+    ASSERT_LT(at, lines.size()) << "missing or out of order: " << want << "\n" << r.out;
+  }
+  // The locked level's button takes no press; the quit dialog's Quit ends the run early.
+  EXPECT_NE(r.out.find("click on \"Canvas/Levels/Level2\" not taken"), std::string::npos) << r.out;
+  EXPECT_LT(std::stod(lines.back()), 40.0) << r.out;
+  EXPECT_NE(r.out.find(" service quit"), std::string::npos) << r.out;
+  // The privacy button opens the page platform.json names.
+  const size_t page = r.out.find("10.600 service open-url ");
+  ASSERT_NE(page, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.substr(r.out.find('\n', page) - 8, 8), "/privacy");
+  // The progress record was written on the first start, beside the settings.
+  EXPECT_TRUE(std::filesystem::exists(temp.path() / "data" / "Tarvik.Data"));
+  EXPECT_TRUE(std::filesystem::exists(temp.path() / "data" / "settings.db"));
+  EXPECT_EQ(r.out.find(" warning "), std::string::npos) << r.out;
+}
+
+}  // namespace
