@@ -12,6 +12,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/WorldSystem.h"
 #include "platform/input/InputState.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sequencer/SequencerSystem.h"
@@ -310,18 +311,20 @@ TEST(WorldSystems, TakeTheirTurnsInSlotOrder) {
   zv::World world;
   auto* input = world.GetSystem<zv::InputState>();
   auto* physics = world.GetSystem<zv::PhysicsWorld>();
+  auto* navigation = world.GetSystem<zv::NavigationSystem>();
   auto* sequencer = world.GetSystem<zv::SequencerSystem>();
   auto* animation = world.GetSystem<zv::AnimationSystem>();
   auto* camera = world.GetSystem<zv::CameraSystem>();
   auto* audio = world.GetSystem<zv::AudioService>();
-  EXPECT_THAT(world.systems(), ElementsAre(input, physics, sequencer, animation, camera, audio))
+  EXPECT_THAT(world.systems(),
+              ElementsAre(input, physics, navigation, sequencer, animation, camera, audio))
       << "a world is built with every registered system";
 
   auto& probe = world.AddSystem<PhaseProbe>();  // no slot: after every slotted system
   auto& scenes = world.AddSystem<zv::SceneManager>(
       world, zv::ContentFolder(std::filesystem::temp_directory_path()));
-  EXPECT_THAT(world.systems(),
-              ElementsAre(&scenes, input, physics, sequencer, animation, camera, audio, &probe));
+  EXPECT_THAT(world.systems(), ElementsAre(&scenes, input, physics, navigation, sequencer,
+                                           animation, camera, audio, &probe));
 }
 
 TEST_F(WorldTest, FixedStepsFollowGameTime) {

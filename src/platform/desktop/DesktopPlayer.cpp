@@ -21,6 +21,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/input/Input.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/reflect/Value.h"
 #include "platform/ui/UiLayout.h"
 
@@ -150,7 +152,7 @@ bool DesktopPlayer::Create(World& world, const Options& options, std::string& wh
   ImGui_ImplSDL2_InitForOpenGL(window_, glContext_);
   ImGui_ImplOpenGL3_Init("#version 330 core");
 
-  if (!renderer_.Create(why)) {
+  if (!renderer_.Create(why) || !lines_.Create(why)) {
     Destroy();
     return false;
   }
@@ -177,6 +179,7 @@ void DesktopPlayer::Destroy() {
   if (glContext_) {
     SDL_GL_MakeCurrent(window_, glContext_);
     renderer_.Destroy();
+    lines_.Destroy();
   }
   if (imgui_) {
     if (uiFrameOpen_) ImGui::EndFrame();
@@ -344,6 +347,7 @@ void DesktopPlayer::Render(World& world) {
   glEnable(GL_SCISSOR_TEST);
   glScissor(v.x, v.y, v.z, v.w);
   renderer_.Draw(world, debugWindow_);  // the debug view shows the probes' lines too
+  lines_.Draw(world, showNavMesh_);
   glDisable(GL_SCISSOR_TEST);
 
   const Button* hovered = pointerInside_ ? UiLayout::ButtonAt(world, pointer_) : nullptr;
@@ -419,6 +423,11 @@ void DesktopPlayer::DrawDebugWindow(World& world) {
   });
   ImGui::Separator();
   ImGui::Text("meshes drawn %d, UI primitives %d", renderer_.drawnLastFrame(), uiPrimitives_);
+  ImGui::Text("lines drawn %d", lines_.linesLastFrame());
+  const NavMesh* nav = world.GetSystem<NavigationSystem>()->mesh();
+  ImGui::Checkbox("navigation mesh", &showNavMesh_);
+  ImGui::SameLine();
+  ImGui::Text(nav ? "%d polygons" : "none built", nav ? nav->polygonCount() : 0);
   ImGui::Text("pointer (%.0f, %.0f)", pointer_.x, pointer_.y);
   ImGui::End();
 }

@@ -31,6 +31,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/desktop/GlRenderer.h"
+#include "platform/desktop/LinePainter.h"
 #include "platform/desktop/UiPainter.h"
 #include "platform/engine/WorldSystem.h"
 
@@ -105,6 +106,8 @@ class DesktopPlayer final : public WorldSystem {
   void* glContext_ = nullptr;
   bool imgui_ = false;
   GlRenderer renderer_;
+  LinePainter lines_;
+  bool showNavMesh_ = false;  // the debug window's "navigation mesh" box
   UiPainter painter_;
   std::string audioDevice_;
 

@@ -50,6 +50,7 @@ enum class SystemSlot : int {
   kScenes,     // SceneManager (built by the app): activations; unloads and loads at end of frame
   kInput,      // InputState: the touch controls, sampled once per frame
   kPhysics,    // PhysicsWorld: the physics step and trigger callbacks, after FixedUpdate
+  kNavMesh,    // NavigationSystem: mesh builds; the agents step after the physics step
   kSequencer,  // SequencerSystem: playing cut-scenes advance and evaluate, before the animators
   kAnimation,  // AnimationSystem: animators advance, then hand over root motion
   kCamera,     // CameraSystem: the brains (after the physics step, and at the camera phase)

@@ -1,0 +1,62 @@
+#pragma once
+// The guidance line: after every frame, a textured ribbon on the floor from the teacher's feet
+// along the navigation mesh to the active PathTarget, around desks and walls. One per level
+// scene. The route is computed anew every frame, so the line shortens as she walks; when no route
+// is found (she or the target off the mesh) the line keeps its last points.
+
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/navigation/NavPath.h"
+#include "platform/render/LineTextureMode.h"
+#include "platform/render/Material.h"
+
+namespace zv {
+class LineRenderer;
+}
+
+namespace game {
+
+class PathTarget;
+
+class PathManager : public zv::Behaviour {
+ public:
+  // The registered manager; when none is, the first in the loaded scenes (then registered).
+  [[nodiscard]] static zv::Ref<PathManager> Instance();
+
+  zv::Ref<zv::LineRenderer> m_PathLine;              // the line, made by InitPath
+  std::shared_ptr<const zv::Material> pathMaterial;  // the line's texture
+  zv::LineTextureMode textreMode = zv::LineTextureMode::Stretch;
+  zv::Ref<zv::Transform> m_PlayerNode;  // the player's root, refreshed every frame
+  float pathOffset = 0;                 // metres added to every point's height
+  float pathWidth = 0;                  // metres, at both ends
+  std::vector<glm::vec3> corners;       // the current route's corners, raised by pathOffset
+  zv::NavPath path;                     // the last route computed
+  std::vector<zv::Ref<PathTarget>> pathtargets;  // the active targets of the last search
+  bool show = true;                              // whether the line is shown
+
+  // Makes the "PathLine" object with the line lying flat on the floor, in pathMaterial.
+  void InitPath();
+  // Routes from `source` to `destination` and redraws the line.
+  void SetPath(zv::Transform* source, zv::Transform* destination);
+  // Routes from the player to the first active target.
+  void FindPath();
+  // Shows the line if it was hidden, hides it if it was shown.
+  void ShowPathToggle();
+  // Shows or hides the line.
+  void ShowPath(bool state);
+  // Hides the line when `state` is true, shows it when false.
+  void ShowPathToggle_(bool state);
+
+ protected:
+  void Awake() override;
+  void LateUpdate() override;
+
+ private:
+  static zv::Ref<PathManager> instance_;
+};
+
+}  // namespace game

@@ -1,0 +1,183 @@
+#include "platform/desktop/LinePainter.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/camera/Camera.h"
+#include "platform/desktop/GlRenderer.h"
+#include "platform/engine/World.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/render/LineRenderer.h"
+
+namespace zv {
+namespace {
+
+constexpr const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+uniform mat4 uViewProj;
+out vec2 vUv;
+void main() {
+  vUv = aUv;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+// Chevrons pointing along the line, one per unit of u, over a faint band.
+constexpr const char* kFragmentShader = R"(#version 330 core
+in vec2 vUv;
+uniform vec4 uColor;
+uniform int uChevrons;
+out vec4 fragColor;
+void main() {
+  float a = uColor.a;
+  if (uChevrons != 0) {
+    float f = fract(vUv.x - abs(vUv.y - 0.5));
+    a *= mix(0.35, 1.0, smoothstep(0.45, 0.55, f) * (1.0 - smoothstep(0.8, 0.9, f)));
+  }
+  fragColor = vec4(uColor.rgb, a);
+}
+)";
+
+constexpr glm::vec4 kNavMeshColor{0.2f, 0.85f, 0.35f, 0.35f};
+constexpr glm::vec4 kDefaultLineColor{1.0f, 1.0f, 1.0f, 0.9f};
+constexpr float kNavMeshLift = 0.02f;  // metres above the floor, so it does not flicker with it
+
+GLuint CompileShader(GLenum kind, const char* source, std::string& why) {
+  const GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    why = std::string("line shader does not compile: ") + log;
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+void CollectLines(GameObject& object, std::vector<const LineRenderer*>& out) {
+  if (!object.activeSelf()) return;
+  for (const LineRenderer* l : object.GetComponents<LineRenderer>()) out.push_back(l);
+  for (Transform* child : object.transform()->children()) CollectLines(*child->gameObject(), out);
+}
+
+}  // namespace
+
+bool LinePainter::Create(std::string& why) {
+  const GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader, why);
+  if (!vs) return false;
+  const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader, why);
+  if (!fs) {
+    glDeleteShader(vs);
+    return false;
+  }
+  program_ = glCreateProgram();
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glLinkProgram(program_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    why = "line shader does not link";
+    glDeleteProgram(program_);
+    program_ = 0;
+    return false;
+  }
+  uViewProj_ = glGetUniformLocation(program_, "uViewProj");
+  uColor_ = glGetUniformLocation(program_, "uColor");
+  uChevrons_ = glGetUniformLocation(program_, "uChevrons");
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
+                        reinterpret_cast<const void*>(3 * sizeof(float)));
+  glBindVertexArray(0);
+  return true;
+}
+
+void LinePainter::Destroy() {
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (program_) glDeleteProgram(program_);
+  vao_ = vbo_ = program_ = 0;
+}
+
+void LinePainter::Upload(const std::vector<float>& vertices) {
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+               vertices.data(), GL_STREAM_DRAW);
+}
+
+void LinePainter::DrawTriangles(const std::vector<float>& vertices, const glm::vec4& color,
+                                bool chevrons) {
+  if (vertices.empty()) return;
+  Upload(vertices);
+  glUniform4fv(uColor_, 1, glm::value_ptr(color));
+  glUniform1i(uChevrons_, chevrons ? 1 : 0);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / 5));
+}
+
+void LinePainter::Draw(World& world, bool navMesh) {
+  lines_ = 0;
+  Camera* camera = program_ ? GlRenderer::MainCamera(world) : nullptr;
+  if (!camera) return;
+  const glm::mat4 viewProj = camera->projectionMatrix() * camera->worldToCameraMatrix();
+  const glm::vec3 viewForward = camera->transform()->forward();
+
+  glUseProgram(program_);
+  glBindVertexArray(vao_);
+  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+
+  if (navMesh) {
+    if (NavigationSystem* nav = world.GetSystem<NavigationSystem>(); nav && nav->mesh()) {
+      std::vector<float> v;
+      for (const glm::vec3& p : nav->mesh()->Triangles()) {
+        v.insert(v.end(), {p.x, p.y + kNavMeshLift, p.z, 0.0f, 0.0f});
+      }
+      DrawTriangles(v, kNavMeshColor, false);
+    }
+  }
+  std::vector<const LineRenderer*> lines;
+  world.ForEachScene([&](const Scene& scene) {
+    for (GameObject* root : scene.roots()) CollectLines(*root, lines);
+  });
+  for (const LineRenderer* line : lines) {
+    if (!line->isActiveAndEnabled()) continue;
+    std::vector<float> v;
+    for (const LineRenderer::Vertex& r : line->Ribbon(viewForward)) {
+      v.insert(v.end(), {r.position.x, r.position.y, r.position.z, r.uv.x, r.uv.y});
+    }
+    const glm::vec4 color = line->material && line->material->HasColor("_Color")
+                                ? line->material->color()
+                                : kDefaultLineColor;
+    DrawTriangles(v, color, true);
+    if (!v.empty()) ++lines_;
+  }
+
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
+}  // namespace zv

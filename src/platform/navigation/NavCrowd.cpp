@@ -1,0 +1,192 @@
+#include "platform/navigation/NavCrowd.h"
+
+#include <limits>
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
+
+#include "platform/engine/Assert.h"
+#include "platform/navigation/NavMesh.h"
+
+namespace zv {
+namespace {
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr unsigned char kSteering = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
+                                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+
+glm::vec3 Vec(const float* v) {
+  return {v[0], v[1], v[2]};
+}
+
+dtCrowdAgentParams ToDetour(const NavCrowd::Params& p) {
+  dtCrowdAgentParams d{};
+  d.radius = p.radius;
+  d.height = p.height;
+  d.maxSpeed = p.maxSpeed;
+  d.maxAcceleration = p.maxAcceleration;
+  d.collisionQueryRange = p.radius * 12.0f;
+  d.pathOptimizationRange = p.radius * 30.0f;
+  d.separationWeight = 0.0f;
+  d.updateFlags = kSteering;
+  d.obstacleAvoidanceType = 0;
+  d.queryFilterType = 0;
+  return d;
+}
+
+bool Pending(unsigned char targetState) {
+  return targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+         targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+         targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+}  // namespace
+
+NavCrowd::NavCrowd(NavMesh& mesh, float maxAgentRadius)
+    : mesh_(mesh),
+      crowd_(dtAllocCrowd()),
+      remaining_(kMaxAgents, kInfinity),
+      partial_(kMaxAgents, 0) {
+  [[maybe_unused]] const bool ok = crowd_->init(kMaxAgents, maxAgentRadius, &mesh.detourMesh());
+  ZV_ASSERT(ok);
+  // Routes over every area, as the mesh's own queries.
+  dtQueryFilter* filter = crowd_->getEditableFilter(0);
+  filter->setIncludeFlags(0xffff);
+  filter->setExcludeFlags(0);
+}
+
+NavCrowd::~NavCrowd() {
+  dtFreeCrowd(crowd_);
+}
+
+int NavCrowd::Add(const glm::vec3& position, const Params& params) {
+  const dtCrowdAgentParams p = ToDetour(params);
+  const int index = crowd_->addAgent(&position.x, &p);
+  if (index >= 0) {
+    remaining_[index] = kInfinity;
+    partial_[index] = 0;
+  }
+  return index;
+}
+
+void NavCrowd::Remove(int index) {
+  crowd_->removeAgent(index);
+}
+
+void NavCrowd::SetParams(int index, const Params& params) {
+  const dtCrowdAgentParams p = ToDetour(params);
+  crowd_->updateAgentParameters(index, &p);
+}
+
+bool NavCrowd::RequestTarget(int index, const glm::vec3& target) {
+  dtCrowdAgent* ag = crowd_->getEditableAgent(index);
+  if (!ag || !ag->active) return false;
+  dtPolyRef ref = 0;
+  glm::vec3 nearest(0.0f);
+  mesh_.detourQuery().findNearestPoly(&target.x, &NavMesh::kQueryHalfExtents.x, &mesh_.filter(),
+                                      &ref, &nearest.x);
+  if (!ref) {
+    ResetTarget(index);
+    return false;
+  }
+  // A target that moves inside the polygon it was on (the teacher walking about) slides the end
+  // of the route instead of planning it anew.
+  if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ref == ag->targetRef && !partial_[index] &&
+      ag->corridor.getLastPoly() == ref) {
+    ag->corridor.moveTargetPosition(&nearest.x, &mesh_.detourQuery(), &mesh_.filter());
+    dtVcopy(ag->targetPos, ag->corridor.getTarget());
+    return true;
+  }
+  // An unreachable target: the crowd is sent to the reachable point nearest to it, which the
+  // whole-mesh search finds (the crowd's own first search looks only a few polygons ahead).
+  uint64_t endRef = ref;
+  glm::vec3 end = nearest;
+  partial_[index] = ReachableEnd(index, ref, end, endRef) ? 0 : 1;
+  remaining_[index] = kInfinity;
+  return crowd_->requestMoveTarget(index, static_cast<dtPolyRef>(endRef), &end.x);
+}
+
+bool NavCrowd::ReachableEnd(int index, uint64_t ref, glm::vec3& end, uint64_t& endRef) const {
+  const dtCrowdAgent* ag = crowd_->getAgent(index);
+  const dtPolyRef start = ag->corridor.getFirstPoly();
+  if (!start) return true;  // the crowd finds out itself
+  std::vector<dtPolyRef> polys(NavMesh::kMaxPathPolygons);
+  int count = 0;
+  const dtStatus s = mesh_.detourQuery().findPath(start, static_cast<dtPolyRef>(ref), ag->npos,
+                                                  &end.x, &mesh_.filter(), polys.data(), &count,
+                                                  NavMesh::kMaxPathPolygons);
+  if (dtStatusFailed(s) || count == 0) return true;
+  if (polys[count - 1] == ref && !dtStatusDetail(s, DT_PARTIAL_RESULT)) return true;
+  const glm::vec3 target = end;
+  if (!mesh_.NearestReachable(start, Vec(ag->npos), target, endRef, end)) {
+    endRef = polys[count - 1];
+    mesh_.detourQuery().closestPointOnPoly(polys[count - 1], &target.x, &end.x, nullptr);
+  }
+  return false;
+}
+
+void NavCrowd::ResetTarget(int index) {
+  crowd_->resetMoveTarget(index);
+  remaining_[index] = kInfinity;
+  partial_[index] = 0;
+}
+
+void NavCrowd::MoveTo(int index, const glm::vec3& position) {
+  dtCrowdAgent* ag = crowd_->getEditableAgent(index);
+  if (!ag || !ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING) return;
+  ag->corridor.movePosition(&position.x, &mesh_.detourQuery(), &mesh_.filter());
+  dtVcopy(ag->npos, ag->corridor.getPos());
+}
+
+void NavCrowd::Update(float dt) {
+  crowd_->update(dt, nullptr);
+  for (int i = 0; i < crowd_->getAgentCount(); ++i) {
+    const dtCrowdAgent* ag = crowd_->getAgent(i);
+    if (ag && ag->active) remaining_[i] = MeasureRemaining(i);
+  }
+}
+
+float NavCrowd::MeasureRemaining(int index) const {
+  const dtCrowdAgent* ag = crowd_->getAgent(index);
+  if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->corridor.getPathCount() == 0) {
+    return kInfinity;
+  }
+  // The whole route: the crowd itself only looks a few corners ahead.
+  float points[NavMesh::kMaxCorners * 3];
+  int count = 0;
+  const dtStatus s = mesh_.detourQuery().findStraightPath(
+      ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(), ag->corridor.getPathCount(),
+      points, nullptr, nullptr, &count, NavMesh::kMaxCorners);
+  if (dtStatusFailed(s) || count == 0) return kInfinity;
+  float length = 0.0f;
+  glm::vec3 at = Vec(ag->npos);
+  for (int i = 0; i < count; ++i) {
+    const glm::vec3 next = Vec(&points[3 * i]);
+    length += glm::distance(at, next);
+    at = next;
+  }
+  return length;
+}
+
+NavCrowd::State NavCrowd::Read(int index) const {
+  State st;
+  const dtCrowdAgent* ag = crowd_->getAgent(index);
+  if (!ag || !ag->active) return st;
+  st.position = Vec(ag->npos);
+  st.desiredVelocity = Vec(ag->nvel);
+  st.velocity = Vec(ag->vel);
+  st.onMesh = ag->state != DT_CROWDAGENT_STATE_INVALID;
+  st.pending = Pending(ag->targetState);
+  st.hasPath = ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getPathCount() > 0;
+  if (st.hasPath) {
+    // Whether the target itself is reachable was found out when it was requested; until the
+    // crowd has planned the whole way, its route ends short of the target.
+    const bool partial = partial_[index] || ag->corridor.getLastPoly() != ag->targetRef;
+    st.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+  }
+  st.remaining = st.pending ? kInfinity : remaining_[index];
+  return st;
+}
+
+}  // namespace zv

@@ -1,0 +1,72 @@
+// The teacher walks along the guidance line through the classroom door to the corridor; the
+// student following her stops about its stopping distance away, the latecomer sent to its seat
+// by a scene event arrives there, and the parent is sent to meet her by a cut-scene. The script picks a level index without an activity, so that no
+// level step takes her controls away, and places her at the front of the classroom.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "support/RunProcess.h"
+
+namespace {
+
+const std::string kScripts = std::string(ZV_SOURCE_DIR) + "/tests/e2e/scripts";
+
+// The value of the probe line that ends with "<probe> = value", or "".
+std::string Probe(const zvtest::RunProcess::Result& r, const std::string& time,
+                  const std::string& probe) {
+  const std::string head = time + " probe " + probe + " = ";
+  for (const std::string& line : r.OutLines()) {
+    if (line.rfind(head, 0) == 0) return line.substr(head.size());
+  }
+  return "";
+}
+
+glm::vec2 Flat(const std::string& printed) {
+  std::smatch m;
+  if (!std::regex_match(printed, m, std::regex(R"(\((\S+), (\S+), (\S+)\))"))) return {1e9f, 1e9f};
+  return {std::stof(m[1]), std::stof(m[3])};
+}
+
+TEST(GuidanceWalkTest, TheTeacherFollowsTheLineToTheDoorAndTheStudentsWalkOnTheMesh) {
+  const auto r = zvtest::RunProcess::Zelvora({"run", "--scene", "Classroom", "--seconds", "13",
+                                              "--script", kScripts + "/guidance_walk.script.json"})
+                     .TimeLimit(60)
+                     .Run();
+  ASSERT_EQ(r.exitCode, 0) << r.Describe();
+  // From the front of the classroom the line turns at least once on the way and in the doorway.
+  const std::string corners = Probe(r, "1.000", "PathLine.LineRenderer.positionCount");
+  ASSERT_FALSE(corners.empty()) << r.out;
+  EXPECT_GE(std::stoi(corners), 3) << r.out;
+
+  // In the corridor near the door target the line is a short straight piece.
+  const glm::vec2 teacher = Flat(Probe(r, "4.000", "Player.position"));
+  EXPECT_GT(teacher.x, 5.5f) << r.out;
+  EXPECT_LT(glm::distance(teacher, glm::vec2(7.4f, 3.3f)), 1.5f) << r.out;
+  EXPECT_EQ(Probe(r, "4.000", "PathLine.LineRenderer.positionCount"), "2") << r.out;
+
+  // The follower caught up and stands about its stopping distance (2 m) from her.
+  const glm::vec2 follower = Flat(Probe(r, "12.000", "Room/Walkers/Follower.position"));
+  const float gap = glm::distance(follower, Flat(Probe(r, "12.000", "Player.position")));
+  EXPECT_GT(gap, 1.5f) << r.out;
+  EXPECT_LT(gap, 2.5f) << r.out;
+  EXPECT_EQ(Probe(r, "12.000", "Room/Walkers/Follower.AIController.ReachDestination"), "true");
+  EXPECT_EQ(Probe(r, "12.000", "Room/Walkers/Follower/Agent.NavAgent.pathStatus"), "\"Complete\"");
+
+  // The latecomer was sent to its seat and arrives there.
+  EXPECT_EQ(Probe(r, "12.000", "Room/Walkers/Latecomer.AIController.target"),
+            "Room/Seats/LatecomerSeat");
+  EXPECT_EQ(Probe(r, "12.000", "Room/Walkers/Latecomer.AIController.ReachDestination"), "true")
+      << r.out;
+  // Her stepping into the corridor played the parent's cut-scene, whose walking-target clip sent
+  // the parent to meet her.
+  EXPECT_EQ(Probe(r, "12.000", "Room/Walkers/Parent.AIController.target"),
+            "Room/Seats/ParentMeetingSpot")
+      << r.out;
+  EXPECT_EQ(Probe(r, "12.000", "Room/Walkers/Parent.AIController.ReachDestination"), "true");
+  EXPECT_EQ(r.out.find(" warning "), std::string::npos) << r.out;
+  EXPECT_EQ(r.err, "");
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// Building the mesh: which colliders count, when it is built, and meshes that cannot be built.
+#include "platform/navigation/NavSurface.h"
+
+#include <gtest/gtest.h>
+
+#include "navigation/NavFixture.h"
+#include "platform/engine/Log.h"
+#include "platform/navigation/Navigation.h"
+#include "support/TestWorld.h"
+
+namespace zv {
+namespace {
+
+using zvtest::nav::Box;
+using zvtest::nav::Floor;
+using zvtest::nav::Surface;
+
+int ErrorsNaming(const LogCapture& log, const std::string& text) {
+  int n = 0;
+  for (const LogEntry& e : log.Entries()) {
+    if (e.level == LogLevel::Error && e.text.find(text) != std::string::npos) ++n;
+  }
+  return n;
+}
+
+TEST(NavSurfaceTest, OnlyStaticSolidCollidersOfItsLayersShapeTheMesh) {
+  // The same wall across the way, four times: only the one on a layer of the surface that is
+  // static and solid blocks the straight line.
+  struct Case {
+    const char* what;
+    nlohmann::json wall;
+    bool blocks;
+  };
+  nlohmann::json onProps = Box("Wall", 0, 0, {6, 1, 0.4}, "Props");
+  nlohmann::json trigger = Box("Wall", 0, 0, {6, 1, 0.4});
+  trigger["components"][0]["isTrigger"] = true;
+  nlohmann::json moving = Box("Wall", 0, 0, {6, 1, 0.4});
+  moving["components"].push_back({{"type", "Rigidbody"}, {"isKinematic", true}});
+  for (const Case& c : {Case{"static on Default", Box("Wall", 0, 0, {6, 1, 0.4}), true},
+                        Case{"on a layer it does not walk", onProps, false},
+                        Case{"a trigger", trigger, false}, Case{"on a rigidbody", moving, false}}) {
+    zvtest::TestWorld tw;
+    tw.Load({Floor(), c.wall, Surface({{"layers", {"Default"}}})});
+    tw.Frames(1);
+    NavPath path;
+    ASSERT_TRUE(Navigation::CalculatePath({0, 0, -3}, {0, 0, 3}, path)) << c.what;
+    EXPECT_EQ(path.corners.size() > 2, c.blocks) << c.what;
+  }
+}
+
+TEST(NavSurfaceTest, SpheresCapsulesAndMeshesAreObstaclesToo) {
+  for (const nlohmann::json& shape :
+       {nlohmann::json{{"type", "SphereCollider"}, {"radius", 1.0}},
+        nlohmann::json{{"type", "CapsuleCollider"}, {"radius", 1.0}, {"height", 3.0}},
+        nlohmann::json{{"type", "MeshCollider"}, {"mesh", "cylinder"}}}) {
+    zvtest::TestWorld tw;
+    nlohmann::json post = {
+        {"name", "Post"}, {"position", {0, 1, 0}}, {"scale", {2, 1, 2}}, {"components", {shape}}};
+    tw.Load({Floor(), post, Surface()});
+    tw.Frames(1);
+    NavPath path;
+    ASSERT_TRUE(Navigation::CalculatePath({0, 0, -3}, {0, 0, 3}, path)) << shape.dump();
+    EXPECT_GT(path.corners.size(), 2u) << shape.dump();
+  }
+}
+
+TEST(NavSurfaceTest, ARoomSwitchedOnAtStartUpIsInTheMesh) {
+  zvtest::TestWorld tw;
+  nlohmann::json room = {{"name", "Room"},
+                         {"active", false},
+                         {"children", {Floor(), Box("Desk", 0, 0, {3, 0.75, 0.8}), Surface()}}};
+  tw.Load(nlohmann::json::array({room}));
+  tw.Frames(1);
+  tw.Find("Room")->SetActive(true);
+  NavPath path;
+  ASSERT_TRUE(Navigation::CalculatePath({0, 0, -3}, {0, 0, 3}, path));
+  EXPECT_GT(path.corners.size(), 2u);
+  auto* surface = tw.Get<NavSurface>("Room/Navigation");
+  EXPECT_TRUE(surface->isBuilt());
+  EXPECT_GT(surface->polygonCount(), 0);
+
+  // Switched off, the surface takes its mesh with it.
+  tw.Find("Room")->SetActive(false);
+  EXPECT_FALSE(Navigation::CalculatePath({0, 0, -3}, {0, 0, 3}, path));
+}
+
+TEST(NavSurfaceTest, RebuildSeesCollidersMovedSince) {
+  zvtest::TestWorld tw;
+  tw.Load({Floor(), Box("Desk", 0, 0, {3, 0.75, 0.8}), Surface()});
+  tw.Frames(1);
+  tw.Find("Desk")->transform()->SetPosition({6, 0.375f, 6});
+  NavPath path;
+  ASSERT_TRUE(Navigation::CalculatePath({0, 0, -3}, {0, 0, 3}, path));
+  EXPECT_GT(path.corners.size(), 2u) << "built once: the old desk still stands in the way";
+  tw.Get<NavSurface>("Navigation")->Rebuild();
+  ASSERT_TRUE(Navigation::CalculatePath({0, 0, -3}, {0, 0, 3}, path));
+  EXPECT_EQ(path.corners.size(), 2u);
+}
+
+TEST(NavSurfaceTest, AMeshThatCannotBeBuiltIsOneErrorNamingTheSurfaceAndQueriesFindNothing) {
+  struct Case {
+    const char* what;
+    nlohmann::json objects;
+    std::string reason;
+  };
+  nlohmann::json steep = Floor();
+  steep["rotation"] = {0, 0, 45};
+  const std::vector<Case> cases = {
+      {"no collider at all", nlohmann::json::array({Surface()}),
+       "no static collider on its layers"},
+      {"only colliders on other layers",
+       {Floor(), Surface({{"layers", {"Props"}}})},
+       "no static collider on its layers"},
+      {"only steep ground",
+       {steep, Surface({{"maxSlope", 30}})},
+       "no collider has ground flat enough"},
+      {"a floor too small for the agent",
+       {Box("Stool", 0, 0, {0.4, 0.5, 0.4}), Surface()},
+       "no walkable place is wide and high enough"},
+      {"a radius of zero", {Floor(), Surface({{"agentRadius", 0}})}, "agentRadius must be > 0"},
+      {"a slope of 90 degrees", {Floor(), Surface({{"maxSlope", 90}})}, "maxSlope"},
+  };
+  for (const Case& c : cases) {
+    zvtest::TestWorld tw;
+    LogCapture log;
+    tw.Load(c.objects);
+    tw.Frames(3);
+    NavPath path;
+    EXPECT_FALSE(Navigation::CalculatePath({0, 0, 0}, {0.1f, 0, 0.1f}, path)) << c.what;
+    EXPECT_EQ(path.status, NavPathStatus::Invalid) << c.what;
+    EXPECT_EQ(ErrorsNaming(log, "NavSurface on \"Navigation\": no navigation mesh"), 1)
+        << c.what << "\n"
+        << log.Dump();
+    EXPECT_EQ(ErrorsNaming(log, c.reason), 1) << c.what << "\n" << log.Dump();
+    EXPECT_FALSE(tw.Get<NavSurface>("Navigation")->isBuilt()) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace zv
