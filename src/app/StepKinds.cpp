@@ -1,6 +1,9 @@
 #include "app/StepKinds.h"
 
+#include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/ObjectLookup.h"
 #include "app/ProbeTarget.h"
@@ -15,6 +18,7 @@
 #include "platform/input/Input.h"
 #include "platform/reflect/Registry.h"
 #include "platform/services/LocalNotifications.h"
+#include "platform/services/SimulatedAdNetwork.h"
 #include "platform/services/SystemClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -276,6 +280,38 @@ Action ParseQuit(const zv::Json& body, const std::string& path, zv::ReadContext&
   return [](StepContext& s) { s.Quit(); };
 }
 
+// { "interstitial": true, "banner": false, ... }: which formats the simulated network fills from
+// now on; formats left out keep their fill.
+Action ParseAds(const zv::Json& body, const std::string& path, zv::ReadContext& ctx) {
+  static const std::pair<const char*, zv::AdFormat> kFormats[] = {
+      {"interstitial", zv::AdFormat::Interstitial},
+      {"rewarded", zv::AdFormat::Rewarded},
+      {"banner", zv::AdFormat::Banner},
+      {"mrec", zv::AdFormat::Mrec}};
+  if (!body.is_object()) {
+    ctx.Error(path, "expected an object of formats to fill flags, got " + zv::JsonExcerpt(body));
+    return {};
+  }
+  std::vector<std::pair<zv::AdFormat, bool>> fill;
+  bool ok = true;
+  for (const auto& [key, value] : body.items()) {
+    const auto* known = std::find_if(std::begin(kFormats), std::end(kFormats),
+                                     [&key](const auto& f) { return key == f.first; });
+    if (known == std::end(kFormats) || !value.is_boolean()) {
+      ctx.Error(path + "/" + key,
+                "expected one of interstitial, rewarded, banner, mrec with true or false");
+      ok = false;
+      continue;
+    }
+    fill.emplace_back(known->second, value.get<bool>());
+  }
+  if (!ok) return {};
+  return [fill](StepContext& s) {
+    auto& network = zv::SimulatedAdNetwork::Of(s.world());
+    for (const auto& [format, fills] : fill) network.SetFill(format, fills);
+  };
+}
+
 // "shots/menu.png": the frame as the desktop window shows it, written as a PNG.
 Action ParseScreenshot(const zv::Json& body, const std::string& path, zv::ReadContext& ctx) {
   if (!body.is_string() || body.get<std::string>().empty()) {
@@ -312,8 +348,7 @@ const std::vector<StepKinds::Kind>& StepKinds::All() {
       {"press", &ParsePress},
       {"pointer", &ParsePointer},
       {"screenshot", &ParseScreenshot},
-      // The ad network's module is still to come.
-      {"ads", nullptr},
+      {"ads", &ParseAds},
   };
   return kinds;
 }

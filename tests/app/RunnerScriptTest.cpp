@@ -71,7 +71,11 @@ const BadScript kBadScripts[] = {
      "step 0: /axes/Horizontal: expected a number from -1 to 1"},
     {"PressEmpty", R"([ { "press": "" } ])", "step 0: /press: expected a button name"},
     {"PointerShort", R"([ { "pointer": [1] } ])", "step 0: /pointer: expected [x, y]"},
-    {"AdsNotYet", R"([ { "ads": { "banner": true } } ])", "step 0: \"ads\" is not available yet"},
+    {"AdsUnknownFormat", R"([ { "ads": { "banner": true, "video": true } } ])",
+     "step 0: /ads/video: expected one of interstitial, rewarded, banner, mrec with true or false"},
+    {"AdsNotAFlag", R"([ { "ads": { "banner": 1 } } ])",
+     "step 0: /ads/banner: expected one of interstitial, rewarded, banner, mrec with true or "
+     "false"},
     {"CallUnknownComponent",
      R"([ { "call": { "ref": "A", "component": "NoSuchThing", "call": "Ping" } } ])",
      "step 0: /call/component: expected a registered component type"},

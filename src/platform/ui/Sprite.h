@@ -13,6 +13,10 @@ namespace zv {
 struct Sprite {
   // The PNG file asset, or nullptr for none.
   std::shared_ptr<const BinaryAsset> picture;
+  // Known for pictures decoded at run time (PictureBytes); 0 for content pictures.
+  int width = 0;
+  int height = 0;
+  float pixelsPerUnit = 100;
 
   // Whether no picture is set.
   [[nodiscard]] bool empty() const { return picture == nullptr; }

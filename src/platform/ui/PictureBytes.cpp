@@ -1,0 +1,44 @@
+#include "platform/ui/PictureBytes.h"
+
+#include <limits>
+#include <memory>
+
+// The decoder comes with the system's stb library (linked through the desktop UI library).
+#include <stb/stb_image.h>
+
+namespace zv {
+
+std::optional<Sprite> PictureBytes::ToSprite(std::string bytes, const std::string& name,
+                                             float pixelsPerUnit, std::string* error) {
+  int width = 0;
+  int height = 0;
+  int channels = 0;
+  const bool png = bytes.starts_with("\x89PNG");
+  const bool jpeg = bytes.starts_with("\xFF\xD8");
+  if (!(png || jpeg) || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()) ||
+      !stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                             static_cast<int>(bytes.size()), &width, &height, &channels)) {
+    if (error) *error = "not a PNG or JPEG picture";
+    return std::nullopt;
+  }
+  // The header alone can lie: decode it whole once.
+  stbi_uc* pixels =
+      stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                            static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+  if (!pixels) {
+    if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "does not decode";
+    return std::nullopt;
+  }
+  stbi_image_free(pixels);
+  auto asset = std::make_shared<BinaryAsset>();
+  asset->path = name;
+  asset->bytes = std::move(bytes);
+  Sprite sprite;
+  sprite.picture = std::move(asset);
+  sprite.width = width;
+  sprite.height = height;
+  sprite.pixelsPerUnit = pixelsPerUnit;
+  return sprite;
+}
+
+}  // namespace zv
