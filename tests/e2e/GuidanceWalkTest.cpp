@@ -69,4 +69,20 @@ TEST(GuidanceWalkTest, TheTeacherFollowsTheLineToTheDoorAndTheStudentsWalkOnTheM
   EXPECT_EQ(r.err, "");
 }
 
+// The greeting: the line leads from where the intro leaves the teacher to her desk, and goes
+// when she arrives there.
+TEST(GuidanceWalkTest, TheGreetingsLineLeadsToTheDeskAndGoesOnArrival) {
+  const auto r = zvtest::RunProcess::Zelvora({"run", "--scene", "Classroom", "--seconds", "8",
+                                              "--script", kScripts + "/guidance_greet.script.json"})
+                     .TimeLimit(60)
+                     .Run();
+  ASSERT_EQ(r.exitCode, 0) << r.Describe();
+  EXPECT_EQ(Probe(r, "3.000", "PathLine.activeSelf"), "true") << r.out;
+  EXPECT_EQ(Probe(r, "3.000", "PathLine.LineRenderer.positions"),
+            "[(3.6, 0.08, 2.2), (0, 0.08, 2.1)]")
+      << r.out;
+  EXPECT_EQ(Probe(r, "7.000", "Activities/GreetTheClass/DeskTarget.activeSelf"), "false");
+  EXPECT_EQ(Probe(r, "7.000", "PathLine.activeSelf"), "false") << r.out;
+}
+
 }  // namespace
