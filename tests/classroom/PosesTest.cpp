@@ -64,13 +64,13 @@ TEST(PosesTest, OutOfRangeValuesDrawFromOneToElevenNeverTwelve) {
 
 TEST(PosesTest, ThePoseIsTakenOnceWhenTheStudentFirstAppears) {
   Classroom c(5, 1);
-  zv::Animator& anim = *c.tw.Get<zv::Animator>("Kid0");
-  anim.SetInteger("pose", 2);
+  poses& p = *c.tw.Get<poses>("Kid0");
+  p.pose = 0;  // a second draw would replace it
   c.tw.Find("Kid0")->SetActive(false);
   c.tw.Frames(1);
   c.tw.Find("Kid0")->SetActive(true);
   c.tw.Frames(1);
-  EXPECT_EQ(anim.GetInteger("pose"), 2);
+  EXPECT_EQ(p.pose, 0);
 }
 
 }  // namespace
