@@ -44,7 +44,7 @@ struct HttpClient::Transfer {
   static size_t Write(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t bytes = size * count;
-    if (static_cast<long long>(t->body.size() + bytes) > t->maxBody) {
+    if (t->body.size() + bytes > static_cast<size_t>(t->maxBody)) {
       t->overCap = true;
       return 0;
     }

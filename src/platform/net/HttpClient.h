@@ -28,7 +28,7 @@ namespace zv {
 struct HttpLimits {
   double connectTimeout = 5;  // seconds
   double totalTimeout = 15;   // seconds
-  long long maxBody = 8 * 1024 * 1024;
+  long long maxBody = 8LL * 1024 * 1024;
   int maxRedirects = 3;
 };
 

@@ -6,10 +6,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <random>
 
 #include "platform/engine/Log.h"
 #include "platform/services/SystemClock.h"
+#include "platform/services/SystemServices.h"
 
 namespace zv {
 namespace {
@@ -26,14 +26,6 @@ bool AppendLine(const std::filesystem::path& file, const std::string& line, std:
   if (!ok) why = std::strerror(errno);
   close(fd);
   return ok;
-}
-
-std::string RandomToken() {
-  std::random_device device;
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string token;
-  for (int i = 0; i < 32; ++i) token += kDigits[device() % 16];
-  return token;
 }
 
 }  // namespace
@@ -73,7 +65,7 @@ void FileAnalytics::LogEvent(const std::string& name, const nlohmann::json& para
 }
 
 void FileAnalytics::OnTokenReceived(TokenHandler handler) {
-  if (handler) handler(RandomToken());
+  if (handler) handler(SystemServices::RandomHexId());
 }
 
 void FileAnalytics::OnMessageReceived(MessageHandler handler) {

@@ -53,9 +53,9 @@ struct PlatformSettings {
     double closeAfter = 3;  // seconds a shown full-screen ad stays before it closes by itself
   };
   struct Http {
-    double connectTimeout = 5;            // seconds
-    double totalTimeout = 15;             // seconds, connect included
-    long long maxBody = 8 * 1024 * 1024;  // bytes
+    double connectTimeout = 5;              // seconds
+    double totalTimeout = 15;               // seconds, connect included
+    long long maxBody = 8LL * 1024 * 1024;  // bytes
   };
 
   Product product;

@@ -1,8 +1,5 @@
 #include "platform/services/SystemServices.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -13,11 +10,10 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/net/Url.h"
+#include "platform/services/ChildProcess.h"
 #include "platform/services/PlatformSettings.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataFolder.h"
-
-extern char** environ;
 
 namespace zv {
 namespace {
@@ -36,7 +32,7 @@ SystemState& State(World& world) {
   return *state;
 }
 
-bool IsDeviceId(const std::string& s) {
+bool IsDeviceId(std::string_view s) {
   if (s.size() != 32) return false;
   for (char c : s) {
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
@@ -44,32 +40,15 @@ bool IsDeviceId(const std::string& s) {
   return true;
 }
 
-std::string RandomId() {
+}  // namespace
+
+std::string SystemServices::RandomHexId() {
   std::random_device device;
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string id;
   for (int i = 0; i < 32; ++i) id += kDigits[device() % 16];
   return id;
 }
-
-// Starts `program` with `args` (no shell) and leaves it running; false when it cannot start.
-bool Spawn(const std::vector<std::string>& argv, std::string& why) {
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
-  if (rc != 0) {
-    why = std::strerror(rc);
-    return false;
-  }
-  // xdg-open hands the page to the browser and ends; reap it so no zombie stays behind.
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return true;
-}
-
-}  // namespace
 
 void SystemServices::SetOpensBrowser(World& world, bool opens) {
   State(world).opensBrowser = opens;
@@ -82,8 +61,9 @@ bool SystemServices::OpenUrl(const std::string& url) {
   }
   log::Service("open-url " + url);
   if (!State(World::Current()).opensBrowser) return true;
+  // xdg-open hands the page to the browser and ends.
   std::string why;
-  if (!Spawn({"xdg-open", url}, why)) {
+  if (ChildProcess::Run({"xdg-open", url}, why) != 0) {
     log::Warning("open-url: cannot start xdg-open: " + why);
     return false;
   }
@@ -111,11 +91,12 @@ std::pair<int, int> SystemServices::ScreenSize() {
 std::string SystemServices::DeviceIdIn(const std::filesystem::path& folder) {
   const std::filesystem::path file = folder / kDeviceIdFile;
   if (auto text = AtomicFile::Read(file)) {
-    const std::string id = text->substr(0, text->find_last_not_of("\r\n") + 1);
-    if (IsDeviceId(id)) return id;
+    std::string_view id(*text);
+    id = id.substr(0, id.find_last_not_of("\r\n") + 1);
+    if (IsDeviceId(id)) return std::string(id);
     log::Warning(file.string() + ": not a device id; a new one is made");
   }
-  std::string id = RandomId();
+  std::string id = RandomHexId();
   std::string line = id;
   line += '\n';
   if (!AtomicFile::Write(file, line, false)) {
@@ -128,7 +109,7 @@ std::string SystemServices::DeviceId() {
   SystemState& state = State(World::Current());
   if (state.deviceId.empty()) {
     const auto folder = DataFolder::Current();
-    state.deviceId = folder ? DeviceIdIn(*folder) : RandomId();
+    state.deviceId = folder ? DeviceIdIn(*folder) : RandomHexId();
   }
   return state.deviceId;
 }

@@ -44,6 +44,8 @@ class SystemServices {
   // folder's "installed-apps.txt" (this desktop has no package manager for such apps).
   [[nodiscard]] static bool CanLaunchApp(const std::string& packageId);
 
+  // 32 lowercase hexadecimal digits from the system's random source.
+  [[nodiscard]] static std::string RandomHexId();
   // The device id kept in `folder`, created when missing or unreadable.
   [[nodiscard]] static std::string DeviceIdIn(const std::filesystem::path& folder);
 };

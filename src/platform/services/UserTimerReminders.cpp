@@ -1,7 +1,5 @@
 #include "platform/services/UserTimerReminders.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -11,28 +9,10 @@
 #include <ctime>
 #include <filesystem>
 
-extern char** environ;
+#include "platform/services/ChildProcess.h"
 
 namespace zv {
 namespace {
-
-// Runs a command to its end; its exit code, or -1 when it could not start.
-int RunCommand(const std::vector<std::string>& argv, std::string& why) {
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
-  if (rc != 0) {
-    why = argv[0] + ": " + std::strerror(rc);
-    return -1;
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  if (code != 0) why = argv[0] + " exited with " + std::to_string(code);
-  return code;
-}
 
 bool OnPath(const char* program) {
   const char* path = std::getenv("PATH");
@@ -91,12 +71,12 @@ bool UserTimerReminders::Schedule(const std::string& title, const std::string& t
   static std::atomic<int> counter{0};
   const std::string unit = kUnitPrefix + std::to_string(std::time(nullptr)) + "-" +
                            std::to_string(getpid()) + "-" + std::to_string(counter++);
-  return RunCommand(ScheduleCommand(unit, title, text, delaySeconds), why) == 0;
+  return ChildProcess::Run(ScheduleCommand(unit, title, text, delaySeconds), why) == 0;
 }
 
 void UserTimerReminders::CancelAll() {
   std::string why;
-  RunCommand(CancelCommand(), why);
+  ChildProcess::Run(CancelCommand(), why);
 }
 
 }  // namespace zv
