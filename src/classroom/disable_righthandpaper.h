@@ -1,0 +1,14 @@
+#pragma once
+// Takes the paper prop out of the teacher's right hand the first time this object appears in the scene; showing
+// it again later does nothing more. Cut-scenes switch such objects on to time the prop.
+
+#include "platform/engine/Behaviour.h"
+
+namespace game {
+
+class disable_righthandpaper : public zv::Behaviour {
+ protected:
+  void Start() override;
+};
+
+}  // namespace game

@@ -1,0 +1,131 @@
+// The classroom relay that cut-scenes, animation events and buttons call, and the one-shot
+// hand-paper switches.
+
+#include "classroom/Assign_player_refrences.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "classroom/GradingFixture.h"
+#include "classroom/Player_refrence.h"
+#include "frontend/level_selection_script.h"
+#include "level/ActivityManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/engine/Log.h"
+#include "platform/ui/Text.h"
+#include "support/TestWorld.h"
+
+namespace game {
+namespace {
+
+class RelayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    level_selection_script::level = 0;
+    ActivityManager::check = false;
+    test::WriteBeep(tw);
+    test::WriteClassroomControllers(tw);
+  }
+  void TearDown() override {
+    level_selection_script::level = 0;
+    ActivityManager::check = false;
+  }
+  Assign_player_refrences& Load(nlohmann::json level = test::GradingLevel()) {
+    tw.Load(level);
+    tw.Frames(1);
+    return *tw.Get<Assign_player_refrences>("Relay");
+  }
+  [[nodiscard]] bool Active(const std::string& path) const { return tw.Find(path)->activeSelf(); }
+  [[nodiscard]] bool Param(const std::string& kid, const char* name) const {
+    return tw.Get<zv::Animator>(kid)->GetBool(name);
+  }
+
+  zvtest::TestWorld tw;
+  zv::LogCapture log;
+};
+
+TEST_F(RelayTest, ForwardsToTheGradingController) {
+  Assign_player_refrences& relay = Load();
+  relay.Enable_lefthandpaper(true);
+  relay.Enable_righthandpaper(true);
+  EXPECT_TRUE(Active("Grading/Left"));
+  EXPECT_TRUE(Active("Grading/Right"));
+  relay.Enable_righthandpaper(false);
+  EXPECT_FALSE(Active("Grading/Right"));
+  relay.playerEnable(false);
+  EXPECT_FALSE(Active("Player"));
+  relay.Enablecontrole(false);
+  EXPECT_FALSE(Active("HUD/Controls"));
+  relay.Enable_Action_button(true);
+  EXPECT_TRUE(Active("HUD/Controls/Action"));
+  relay.Showbriefe_msg("Hand in your papers");
+  EXPECT_EQ(tw.Get<zv::Text>("Grading/Briefe/Text")->text, "Hand in your papers");
+  EXPECT_TRUE(tw.Get<Player_refrence>("Grading")->show);
+  relay.Statgrading();
+  EXPECT_TRUE(Active("Grading/Panel"));
+  EXPECT_TRUE(Active("Grading/Panel/Paper0"));
+}
+
+TEST_F(RelayTest, StudentsHoldUpPapersAndOnlyTheAudienceClaps) {
+  Assign_player_refrences& relay = Load();
+  relay.Startpaper();
+  EXPECT_TRUE(Param("Kid0", "paper"));
+  EXPECT_TRUE(Param("Kid1", "paper"));
+  relay.isawarded(true);
+  EXPECT_FALSE(Param("Kid0", "clap"));
+  EXPECT_TRUE(Param("Kid1", "clap"));
+  relay.isawarded(false);
+  EXPECT_FALSE(Param("Kid1", "clap"));
+}
+
+TEST_F(RelayTest, WithoutAControllerOrObjectivesTheCallsReportAndChangeNothing) {
+  nlohmann::json level = test::GradingLevel();
+  for (auto& o : level) {
+    if (o["name"] == "Grading") o["components"] = nlohmann::json::array();
+  }
+  Assign_player_refrences& relay = Load(level);
+  relay.Enable_lefthandpaper(true);
+  relay.Statgrading();
+  relay.Objective(true);
+  EXPECT_FALSE(Active("Grading/Left"));
+  EXPECT_FALSE(Active("Grading/Panel"));
+  int noController = 0;
+  int noObjectives = 0;
+  for (const zv::LogEntry& e : log.Entries()) {
+    if (e.level != zv::LogLevel::Error) continue;
+    noController += e.text.find("no grading controller") != std::string::npos ? 1 : 0;
+    noObjectives += e.text.find("no objectives block") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(noController, 2) << log.Dump();
+  EXPECT_EQ(noObjectives, 1) << log.Dump();
+}
+
+TEST_F(RelayTest, HandPaperSwitchesActOnlyTheFirstTimeTheirObjectAppears) {
+  nlohmann::json level = test::GradingLevel();
+  level.push_back(nlohmann::json::parse(R"({ "name": "Cues", "children": [
+    { "name": "TakeLeft", "active": false, "components": [ { "type": "Enable_left_handpaper" } ] },
+    { "name": "DropLeft", "active": false, "components": [ { "type": "diable_lefthandpaper" } ] },
+    { "name": "TakeRight", "active": false, "components": [ { "type": "enableright" } ] },
+    { "name": "DropRight", "active": false, "components": [ { "type": "disable_righthandpaper" } ] },
+    { "name": "Mark", "components": [ { "type": "start_paper" } ] } ] })"));
+  Load(level);
+  auto cue = [&](const char* name, bool on) {
+    tw.Find(std::string("Cues/") + name)->SetActive(on);
+    tw.Frames(1);
+  };
+  cue("TakeLeft", true);
+  cue("TakeRight", true);
+  EXPECT_TRUE(Active("Grading/Left"));
+  EXPECT_TRUE(Active("Grading/Right"));
+  cue("DropLeft", true);
+  cue("DropRight", true);
+  EXPECT_FALSE(Active("Grading/Left"));
+  EXPECT_FALSE(Active("Grading/Right"));
+  cue("TakeLeft", false);
+  cue("TakeLeft", true);
+  EXPECT_FALSE(Active("Grading/Left")) << "a second appearance does nothing more";
+}
+
+}  // namespace
+}  // namespace game
