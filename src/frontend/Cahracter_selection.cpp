@@ -211,7 +211,7 @@ void Cahracter_selection::EarringUnlock() {
   Buy(*this, kEarring);
 }
 
-void Cahracter_selection::Start_Game(std::string name) {
+void Cahracter_selection::Start_Game(const std::string& name) {
   FrontEnd::Show(Loading, true);
   if (zv::SceneManager* scenes = zv::SceneManager::Get()) {
     scenes->LoadScene(name, zv::LoadSceneMode::Single);
@@ -251,7 +251,7 @@ void Cahracter_selection::RateUs() {
   }
 }
 
-void Cahracter_selection::GoogleAnalytic(std::string str) {
+void Cahracter_selection::GoogleAnalytic(const std::string& str) {
   FrontEnd::Analytics(str);
 }
 

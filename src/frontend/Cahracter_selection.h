@@ -59,7 +59,7 @@ class Cahracter_selection : public zv::Behaviour {
   void NecklessUnlock();
   void EarringUnlock();
   // Shows the overlay and loads `name` in place of this scene.
-  void Start_Game(std::string name);
+  void Start_Game(const std::string& name);
   // Applies "sound" to the volume and the two sound players.
   void sound();
   // Asks the ad façade for a rewarded ad.
@@ -71,7 +71,7 @@ class Cahracter_selection : public zv::Behaviour {
   // The store's rating page, through the ad façade.
   void RateUs();
   // A screen to analytics; a failure writes "Nothing Found".
-  void GoogleAnalytic(std::string str);
+  void GoogleAnalytic(const std::string& str);
 
   // Dissolve fades of a renderer's material ("_DissolvePower"): the in-fades run it from 0 to
   // just above 1 and share dissolveOut_val_in, the out-fades from 1 to 0 and share

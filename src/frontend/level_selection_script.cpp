@@ -115,7 +115,7 @@ void level_selection_script::Ads() {
   FrontEnd::Interstitial("Ads not working in Level Selection");
 }
 
-void level_selection_script::GoogleAnalytic(std::string str) {
+void level_selection_script::GoogleAnalytic(const std::string& str) {
   FrontEnd::Analytics(str);
 }
 

@@ -58,7 +58,7 @@ class level_selection_script : public zv::Behaviour {
   // An interstitial through the ad façade; a failure writes "Ads not working in Level Selection".
   void Ads();
   // A screen to analytics; a failure writes "Nothing Found".
-  void GoogleAnalytic(std::string str);
+  void GoogleAnalytic(const std::string& str);
 
  protected:
   void Start() override;

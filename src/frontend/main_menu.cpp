@@ -83,7 +83,7 @@ void main_menu::Ads() {
   FrontEnd::Interstitial("No Ads");
 }
 
-void main_menu::GoogleAnalytic(std::string str) {
+void main_menu::GoogleAnalytic(const std::string& str) {
   FrontEnd::Analytics(str);
 }
 

@@ -52,7 +52,7 @@ class main_menu : public zv::Behaviour {
   // An interstitial through the ad façade; a failure writes "No Ads".
   void Ads();
   // A screen to analytics; a failure writes "Nothing Found".
-  void GoogleAnalytic(std::string str);
+  void GoogleAnalytic(const std::string& str);
 
  protected:
   void Start() override;

@@ -1,7 +1,8 @@
 // Plays the shipped game from its first scene through the real executable: the splash, the main
 // menu's starting coins, the outfit scene where dress 1 is bought, the level selection with its
-// locks, level 0 in the bought dress until its activity completes and pays, the way back to the menu, and the back key
-// on the selection and menu screens. The progress record is kept beside the settings.
+// locks, level 0 in the bought dress until its activity completes and pays, the way back to the
+// menu, and the back key on the selection and menu screens. The progress record is kept beside
+// the settings.
 
 #include <gtest/gtest.h>
 

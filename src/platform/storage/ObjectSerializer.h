@@ -36,6 +36,8 @@ struct SavedMember {
   const char* name;
   M C::*member;
 };
+template <class C, class M>
+SavedMember(const char*, M C::*) -> SavedMember<C, M>;
 
 // Specialised per saved record type: `name` (its type name in the file) and `members` (a tuple
 // of SavedMember, in declaration order).
