@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <iostream>
+#include <limits>
 
 #include <CLI/CLI.hpp>
 
@@ -33,6 +34,34 @@ std::optional<int> ParseInt(std::string_view text) {
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
   return value;
+}
+
+// CLI11 lets a number past the type's range wrap or saturate, and a NaN slip past a range check;
+// these read the whole text exactly or refuse it with the range in the message.
+template <typename T>
+CLI::Validator WholeNumber(const std::string& what) {
+  return CLI::Validator(
+      [what](std::string& text) -> std::string {
+        T v{};
+        const char* end = text.data() + text.size();
+        auto [ptr, ec] = std::from_chars(text.data(), end, v);
+        if (ec == std::errc() && ptr == end && !text.empty() && v >= 0) return "";
+        return "expected " + what + ", a whole number from 0 to " +
+               std::to_string(std::numeric_limits<T>::max()) + ", got \"" + text + "\"";
+      },
+      "N");
+}
+
+CLI::Validator FiniteSeconds() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        double v = 0;
+        const char* end = text.data() + text.size();
+        auto [ptr, ec] = std::from_chars(text.data(), end, v);
+        if (ec == std::errc() && ptr == end && std::isfinite(v) && v >= 0) return "";
+        return "expected real seconds, a finite number of at least 0, got \"" + text + "\"";
+      },
+      "SECONDS");
 }
 
 std::string Counted(int n, const char* one, const char* many) {
@@ -253,9 +282,9 @@ int CommandLine::Main(int argc, char** argv) {
   run->add_option("--scene", runArgs.scene, "start scene (default: the first in project.json)");
   run->add_option("--script", runArgs.script, "JSON script of steps");
   auto* seconds = run->add_option("--seconds", runArgs.seconds, "real seconds to run (default 10)")
-                      ->check(CLI::NonNegativeNumber);
-  auto* frames =
-      run->add_option("--frames", runArgs.frames, "frames to run")->check(CLI::NonNegativeNumber);
+                      ->check(FiniteSeconds());
+  auto* frames = run->add_option("--frames", runArgs.frames, "frames to run")
+                     ->check(WholeNumber<long long>("a count of frames"));
   seconds->excludes(frames);
   run->add_option("--dt", runArgs.dt, "real seconds per frame (default 1/60)")
       ->check(CLI::Validator(
@@ -272,7 +301,8 @@ int CommandLine::Main(int argc, char** argv) {
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   run->add_option("--screen", runArgs.screen, "WxH: overrides project.json's screen size");
-  run->add_option("--seed", runArgs.seed, "seed of the run's random generator (default 1)");
+  run->add_option("--seed", runArgs.seed, "seed of the run's random generator (default 1)")
+      ->check(WholeNumber<uint64_t>("a seed"));
 
   CLI::App* check = cli.add_subcommand("check", "validate every scene, prefab and asset");
   AddCommon(check, common);
@@ -282,7 +312,7 @@ int CommandLine::Main(int argc, char** argv) {
   AddCommon(play, common);
   play->add_option("--scene", playArgs.scene, "start scene (default: the first in project.json)");
   play->add_option("--seconds", playArgs.seconds, "real seconds to play (default: until quit)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(FiniteSeconds());
   play->add_option("--screenshot", playArgs.screenshot,
                    "FILE.png: write the last frame there when play ends");
   play->add_option("--script", playArgs.script,

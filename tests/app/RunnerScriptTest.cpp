@@ -51,6 +51,7 @@ TEST_P(RunnerScriptRefuses, NamingTheStepAndWhere) {
 
 const BadScript kBadScripts[] = {
     {"NotJson", "[ { \"at\": 1,\n  ] ", "line 2: not valid JSON"},
+    {"NumberBeyondRange", "[\n { \"at\": 1e400, \"quit\": true } ]", "line 2: not valid JSON"},
     {"NotAnArray", R"({ "at": 1, "quit": true })", "expected a JSON array of steps"},
     {"StepNotAnObject", R"([ { "quit": true }, 5 ])", "step 1: expected an object"},
     {"NegativeAt", R"([ { "quit": true }, { "at": -1, "quit": true } ])", "step 1: /at: expected"},

@@ -258,6 +258,11 @@ TEST_F(RunnerScriptTest, BadCommandLinesAreExitCode2) {
       {"--scene", "../Start"},
       {"--seed", "seven"},
       {"--frames", "-1"},
+      {"--frames", "99999999999999999999"},
+      {"--seed", "-1"},
+      {"--seed", "99999999999999999999"},
+      {"--seconds", "nan"},
+      {"--seconds", "inf"},
       {"--unknown"},
   };
   for (const auto& args : cases) {

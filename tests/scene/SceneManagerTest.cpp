@@ -173,6 +173,8 @@ TEST_F(SceneManagerTest, AsyncLoadsFinishInTheOrderTheyWereAskedFor) {
 TEST_F(SceneManagerTest, FailedLoadsReportOneErrorAndLeaveTheLoadedScenesAlone) {
   tw.content().Write("scenes/Broken.scene.json",
                      "{\n  \"scene\": \"Broken\",\n  \"objects\": [ ,\n}");
+  tw.content().Write("scenes/Huge.scene.json",
+                     "{\n  \"scene\": \"Huge\",\n  \"objects\": [ 1e400 ]\n}");
   ASSERT_NE(sm->LoadSceneNow("Menu"), nullptr);
   struct Case {
     const char* name;
@@ -181,6 +183,7 @@ TEST_F(SceneManagerTest, FailedLoadsReportOneErrorAndLeaveTheLoadedScenesAlone) 
   };
   const Case cases[] = {
       {"Broken", "scenes/Broken.scene.json", "line 3: not valid JSON: "},
+      {"Huge", "scenes/Huge.scene.json", "line 3: not valid JSON: number overflow"},
       {"Missing", "scenes/Missing.scene.json", "file not found in "},
       {"../Menu", "scenes/../Menu.scene.json", "not a scene name"},
   };

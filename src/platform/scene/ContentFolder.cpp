@@ -1,5 +1,7 @@
 #include "platform/scene/ContentFolder.h"
 
+#include <algorithm>
+
 #include <fstream>
 #include <sstream>
 
@@ -63,6 +65,24 @@ std::optional<nlohmann::json> ContentFolder::ParseJson(const std::string& text,
     const size_t cut = what.find("; ");
     if (cut != std::string::npos) what = what.substr(cut + 2);
     errors.push_back({relative, "", "line " + std::to_string(line) + ": not valid JSON: " + what});
+    return std::nullopt;
+  } catch (const nlohmann::json::out_of_range& e) {
+    // A number beyond double range: the reader gives no offset, only the literal, so find the
+    // literal to tell the author the line.
+    std::string what = e.what();
+    const size_t cut = what.find("] ");
+    if (cut != std::string::npos) what = what.substr(cut + 2);
+    std::string where;
+    const size_t open = what.find('\'');
+    const size_t close = what.rfind('\'');
+    if (open != std::string::npos && close > open) {
+      const size_t at = text.find(what.substr(open + 1, close - open - 1));
+      if (at != std::string::npos) {
+        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n');
+        where = "line " + std::to_string(line) + ": ";
+      }
+    }
+    errors.push_back({relative, "", where + "not valid JSON: " + what});
     return std::nullopt;
   }
 }
