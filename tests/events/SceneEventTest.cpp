@@ -101,6 +101,43 @@ TEST_F(SceneEventTest, ListenersChangedDuringAnInvocationTakeEffectFromTheNextOn
   EXPECT_THAT(Journal::Take(), ElementsAre("adder", "added"));
 }
 
+TEST_F(SceneEventTest, AnEventThatLoopsBackIntoItselfWarnsAndFinishesOnce) {
+  // One event that fires itself, and two that fire each other.
+  zv::SceneEvent self;
+  self.AddListener([&] {
+    Journal::Add("self");
+    self.Invoke();
+  });
+  zv::SceneEvent a;
+  zv::SceneEvent b;
+  a.AddListener([&] {
+    Journal::Add("a");
+    b.Invoke();
+  });
+  b.AddListener([&] {
+    Journal::Add("b");
+    a.Invoke();
+  });
+  struct Case {
+    zv::SceneEvent* event;
+    std::vector<std::string> journal;
+  };
+  const Case cases[] = {{&self, {"self"}}, {&a, {"a", "b"}}, {&b, {"b", "a"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.journal.front());
+    zv::LogCapture log;
+    c.event->Invoke();
+    EXPECT_EQ(Journal::Take(), c.journal);
+    EXPECT_TRUE(log.Has(zv::LogLevel::Warning,
+                        "Scene event: refused to run again while it is still "
+                        "running (a call loops back into it)"))
+        << log.Dump();
+    // Refusing the loop does not leave the event stuck: it runs again next time.
+    c.event->Invoke();
+    EXPECT_EQ(Journal::Take(), c.journal);
+  }
+}
+
 TEST_F(SceneEventTest, CallsToDestroyedTargetsAreSkippedAndTheRestStillRun) {
   zv::SceneEvent* e = Load(Json::array({Call("A", "Ping"), Call("B", "Ping"), Call("Door", "Ping"),
                                         Call("Door", "SetTarget", {{"ref", "B"}}),

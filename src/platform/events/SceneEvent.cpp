@@ -8,6 +8,19 @@
 namespace zv {
 
 void SceneEvent::Invoke() const {
+  // A button whose click presses itself (or two that press each other) would recurse until the
+  // stack runs out; the inner invocation is dropped instead and the outer one finishes.
+  if (invoking_) {
+    log::Warning(
+        "Scene event: refused to run again while it is still running (a call loops back "
+        "into it)");
+    return;
+  }
+  invoking_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{invoking_};
   for (const Call& c : calls) InvokeSceneCall(c);
   if (listeners_.empty()) return;
   auto copy = listeners_;

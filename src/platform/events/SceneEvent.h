@@ -33,6 +33,7 @@ class SceneEvent {
   };
 
   // Runs the authored calls, then the run-time listeners (over a copy: listeners may change them).
+  // Invoking it again from inside its own run is refused with a warning.
   void Invoke() const;
   // Adds a run-time listener; returns its id.
   int AddListener(std::function<void()> listener);
@@ -48,6 +49,7 @@ class SceneEvent {
  private:
   int nextId_ = 1;
   std::vector<std::pair<int, std::function<void()>>> listeners_;
+  mutable bool invoking_ = false;
 };
 
 // Runs one call: resolves the target component and operation and converts the argument.
