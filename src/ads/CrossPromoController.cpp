@@ -131,8 +131,8 @@ zv::Routine CrossPromoController::Response(std::string text) {
   }
   if (descriptor.AppsCount <= 0) co_return;
   for (size_t i = 0; i < descriptor.Items.size(); ++i) {
-    RoutineWithData<bool> picture(*this, [this, i](bool& out) { return Picture(i, out); });
-    co_await zv::WaitFor(picture.coroutine);
+    RoutineWithData<bool> picture([this, i](bool& out) { return Picture(i, out); });
+    co_await picture.Run();
     if (!picture.result()) {
       LogError("CrossPromo: Failded to load image");
     } else if (!isAppInstalled(descriptor.Items[i].Id)) {

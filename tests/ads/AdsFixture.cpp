@@ -75,7 +75,7 @@ AdsFixture::AdsFixture(const AdsSetup& setup) : setup_(setup) {
   // Every view has one app to show, from a stored descriptor and picture.
   const std::string descriptor =
       R"({ "AppsList-Android": [ { "AppTitle": "Zoo Keeper", "IconUrl": "http://127.0.0.1:9/zoo.png", "Id": "com.quindle.zoo" } ] })";
-  for (int kind = 0; kind <= 6; ++kind) {
+  for (int kind = 0; setup.storedApps && kind <= 6; ++kind) {
     const auto k = static_cast<InHouse>(kind);
     zv::storage_test::WriteBytes(Utils::GetSettingsFilePath(k), descriptor);
     zv::storage_test::WriteBytes(Utils::GetImagePath(k, "com.quindle.zoo"), TinyPng());

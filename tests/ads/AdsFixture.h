@@ -31,6 +31,7 @@ struct AdsSetup {
   bool fillMrec = true;
   double latency = 0.5;
   double closeAfter = 3;
+  bool storedApps = true;  // every kind's descriptor and picture already in the data folder
 };
 
 class AdsFixture {
