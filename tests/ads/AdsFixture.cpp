@@ -57,6 +57,7 @@ nlohmann::json AdsFixture::Scene(const AdsSetup& setup) {
            {"bannerAdUnitId", "b6b47f611ba59653"},
            {"mrecAdUnitId", "752d1ea20493d982"}},
           registry,
+          {{"type", "NativeAdsManager"}},
           {{"type", "GoogleAnalytics"}}}}},
        {{"name", "Views"}, {"children", views}}});
 }

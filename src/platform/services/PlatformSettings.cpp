@@ -1,5 +1,8 @@
 #include "platform/services/PlatformSettings.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -166,6 +169,19 @@ void ReadAds(Reader& r, PlatformSettings::Ads& a) {
   r.String("mrecId", a.mrecId, IsAdUnitId, hex);
   r.String("admobAppId", a.admobAppId, IsAdmobAppId,
            "\"ca-app-pub-\", 16 digits, \"~\", 10 digits");
+  // The ads test panel's fixed ids; optional.
+  const auto testUnit = [](const std::string& v) {
+    return v.size() == 38 && v.starts_with("ca-app-pub-") && v[27] == '/' &&
+           std::all_of(v.begin() + 11, v.begin() + 27, ::isdigit) &&
+           std::all_of(v.begin() + 28, v.end(), ::isdigit);
+  };
+  const auto storeId = [](const std::string& v) {
+    return v.size() == 10 && std::all_of(v.begin(), v.end(), ::isdigit);
+  };
+  const std::string testForm = "\"ca-app-pub-\", 16 digits, \"/\", 10 digits";
+  r.String("testInterstitialId", a.testInterstitialId, testUnit, testForm, false, false);
+  r.String("testRewardedId", a.testRewardedId, testUnit, testForm, false, false);
+  r.String("testStoreAppId", a.testStoreAppId, storeId, "10 digits", false, false);
   const Json* simulated = r.Object("simulated");
   if (!simulated) return;
   Reader s = r.Inner(*simulated, "simulated");

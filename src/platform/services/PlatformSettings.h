@@ -48,6 +48,9 @@ struct PlatformSettings {
     std::string bannerId;
     std::string mrecId;
     std::string admobAppId;
+    std::string testInterstitialId;  // the ads test panel's ids; may be empty
+    std::string testRewardedId;
+    std::string testStoreAppId;  // 10 digits
     SimulatedFill fill;
     double latency = 0.5;   // seconds from a load request to its outcome
     double closeAfter = 3;  // seconds a shown full-screen ad stays before it closes by itself
