@@ -1,6 +1,6 @@
 // Plays the classroom's first activity through the real executable: the opening cut-scene is
-// skipped, the objectives arrive behind their indicator, the teacher walks to the desk and on to
-// the class monitor, where the action button opens the monitor's conversation on its own camera, three continue presses end it, the blackboard shot follows and
+// skipped, the objectives arrive behind their indicator, the teacher walks to the desk, the action button opens the class monitor's
+// conversation on its own camera, three continue presses end it, the blackboard shot follows and
 // its end starts the closing cut-scene, which is skipped too, and its end completes the activity;
 // the marks turn green step by step.
 
@@ -32,7 +32,7 @@ TEST(ClassroomGreetTest, TheFirstActivityPlaysThroughToItsCompletion) {
   EXPECT_EQ(r.Probe("5.000", "HUD/ObjectiveUpdated.activeSelf"), "false");
   EXPECT_EQ(r.Probe("5.000", marks + "Go to your desk/Mark.Image.color"), white);
   EXPECT_EQ(r.Probe("5.000", "CameraRig/Orbit.OrbitCamera.xAxis.value"), "0");
-  // Past the desk, by the monitor: the first mark, and the action button on offer until pressed.
+  // At the desk: the first mark, and the action button on offer until pressed.
   EXPECT_EQ(r.Probe("7.000", marks + "Go to your desk/Mark.Image.color"), green) << r.out;
   EXPECT_EQ(r.Probe("7.000", "HUD/Controls/ActionButton.activeSelf"), "true");
   EXPECT_EQ(r.Probe("7.100", "HUD/Controls/ActionButton.activeSelf"), "false");

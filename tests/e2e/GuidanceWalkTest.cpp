@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <regex>
-#include <vector>
 
 #include "support/RunProcess.h"
 
@@ -83,10 +82,9 @@ TEST(GuidanceWalkTest, TheTeacherFollowsTheLineToTheDoorAndTheStudentsWalkOnTheM
   EXPECT_EQ(r.err, "");
 }
 
-// The greeting: the line leads from where the intro leaves the teacher to her desk; there it
-// turns to the class monitor, shortens as she walks to her, and goes when she arrives, where the
-// action button opens the monitor's conversation.
-TEST(GuidanceWalkTest, TheGreetingsLineLeadsToTheDeskThenToTheClassMonitor) {
+// The greeting: the line leads from where the intro leaves the teacher to her desk, and goes
+// when she arrives there.
+TEST(GuidanceWalkTest, TheGreetingsLineLeadsToTheDeskAndGoesOnArrival) {
   const auto r = zvtest::RunProcess::Zelvora({"run", "--scene", "Classroom", "--seconds", "8",
                                               "--script", kScripts + "/guidance_greet.script.json"})
                      .TimeLimit(60)
@@ -96,37 +94,8 @@ TEST(GuidanceWalkTest, TheGreetingsLineLeadsToTheDeskThenToTheClassMonitor) {
   EXPECT_EQ(Probe(r, "3.000", "PathLine.LineRenderer.positions"),
             "[(3.6, 0.08, 2.2), (0, 0.08, 2.1)]")
       << r.out;
-
-  // At the desk the desk's target goes and the student's comes: the line now runs from her feet
-  // to the place in front of the monitor.
-  const std::string desk = "Activities/GreetTheClass/";
-  EXPECT_EQ(Probe(r, "5.750", desk + "DeskTarget.activeSelf"), "false") << r.out;
-  EXPECT_EQ(Probe(r, "5.750", desk + "StudentTarget.activeSelf"), "true");
-  EXPECT_EQ(Probe(r, "5.750", "PathLine.activeSelf"), "true");
-  const auto lineAt = [&](const std::string& time) {
-    std::vector<glm::vec2> points;
-    const std::string printed = Probe(r, time, "PathLine.LineRenderer.positions");
-    const std::regex point(R"(\(\S+, \S+, \S+\))");
-    for (auto it = std::sregex_iterator(printed.begin(), printed.end(), point);
-         it != std::sregex_iterator(); ++it) {
-      points.push_back(Flat(it->str()));
-    }
-    return points;
-  };
-  for (const char* time : {"5.750", "6.250"}) {
-    const std::vector<glm::vec2> line = lineAt(time);
-    ASSERT_GE(line.size(), 2u) << time << "\n" << r.out;
-    EXPECT_LT(glm::distance(line.front(), Flat(Probe(r, time, "Player.position"))), 0.05f) << time;
-    EXPECT_LT(glm::distance(line.back(), glm::vec2(-1.8f, 2.2f)), 0.05f) << time;
-  }
-  EXPECT_LT(lineAt("6.250").front().x, lineAt("5.750").front().x - 0.5f) << "it shortens";
-
-  // By the monitor: the line goes, the action button is on offer and opens her conversation.
-  EXPECT_EQ(Probe(r, "7.000", desk + "StudentTarget.activeSelf"), "false") << r.out;
-  EXPECT_EQ(Probe(r, "7.000", "PathLine.activeSelf"), "false");
-  EXPECT_EQ(Probe(r, "7.000", "HUD/Controls/ActionButton.activeSelf"), "true");
-  EXPECT_EQ(Probe(r, "7.100", "HUD/DialogueBox/Name.Text.text"), "\"Maya, the class monitor\"");
-  EXPECT_EQ(r.out.find(" warning "), std::string::npos) << r.out;
+  EXPECT_EQ(Probe(r, "7.000", "Activities/GreetTheClass/DeskTarget.activeSelf"), "false");
+  EXPECT_EQ(Probe(r, "7.000", "PathLine.activeSelf"), "false") << r.out;
 }
 
 }  // namespace
