@@ -12,7 +12,7 @@ namespace zv {
 namespace {
 
 // Colours of the simulated creatives.
-constexpr glm::vec4 kBackdrop{0.05f, 0.06f, 0.09f, 0.96f};
+constexpr glm::vec4 kBackdrop{0.05f, 0.06f, 0.09f, 1.0f};
 constexpr glm::vec4 kCard{0.96f, 0.78f, 0.25f, 1.0f};
 constexpr glm::vec4 kInk{0.12f, 0.1f, 0.08f, 1.0f};
 constexpr glm::vec4 kSmallInk{1.0f, 1.0f, 1.0f, 0.8f};
@@ -173,7 +173,7 @@ void AdOverlay::DrawDebugger(World& world) {
   SimulatedAdNetwork* network = Network(world);
   if (!network || !network->debuggerOpen()) return;
   bool open = true;
-  ImGui::SetNextWindowPos(ImVec2(360, 12), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowPos(ImVec2(360, 110), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(520, 0), ImGuiCond_FirstUseEver);
   if (ImGui::Begin("Mediation debugger", &open)) {
     ImGui::Text("network: simulated, %s", network->IsInitialized() ? "initialised" : "starting");
