@@ -15,12 +15,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/TempFolder.h"
-#include "support/LoopbackServer.h"
+#include "support/PromoServer.h"
 #include "support/RunProcess.h"
 
 namespace {
-
-const std::string kE2e = std::string(ZV_SOURCE_DIR) + "/tests/e2e";
 
 bool HasXvfb() {
   return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
@@ -63,10 +61,7 @@ struct Shot {
 Shot Play(const nlohmann::json& steps, const std::string& seconds,
           const std::string& descriptorUrl) {
   app::TempFolder temp("zelvora-ad-shot-");
-  nlohmann::json platform = nlohmann::json::parse(std::ifstream(kE2e + "/loopback.platform.json"));
-  platform["descriptor"] = descriptorUrl;
-  const auto platformFile = temp.path() / "platform.json";
-  std::ofstream(platformFile) << platform.dump(2);
+  const std::string platformFile = zvtest::PromoServer::PlatformFile(temp.path(), descriptorUrl);
   const auto script = temp.path() / "script.json";
   std::ofstream(script) << steps.dump();
   const auto file = temp.path() / "shot.png";
@@ -74,7 +69,7 @@ Shot Play(const nlohmann::json& steps, const std::string& seconds,
       zvtest::RunProcess({"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0", "xvfb-run", "-a", "-s",
                           "-screen 0 1280x720x24", ZV_EXECUTABLE, "play", "--seconds", seconds,
                           "--screenshot", file.string(), "--script", script.string(), "--platform",
-                          platformFile.string(), "--data-dir", (temp.path() / "data").string()})
+                          platformFile, "--data-dir", (temp.path() / "data").string()})
           .TimeLimit(120)
           .Run();
   EXPECT_EQ(r.exitCode, 0) << r.Describe();
@@ -95,22 +90,11 @@ nlohmann::json Call(double at, const std::string& ref, const std::string& compon
 
 TEST(AdScreenshot, APromotionBannerShowsItsDownloadedPictureBesideTheNetworksRectangle) {
   if (!HasXvfb()) GTEST_SKIP() << "xvfb-run is not on PATH";
-  zvtest::LoopbackServer server;
-  server->Get("/promo/apps.json", [&](const httplib::Request&, httplib::Response& res) {
-    const nlohmann::json descriptor = {{"AppsList-Android",
-                                        {{{"AppTitle", "Zoo Keeper"},
-                                          {"IconUrl", server.Url("/promo/zoo.png")},
-                                          {"Id", "com.quindle.zoo"}}}}};
-    res.set_content(descriptor.dump(), "application/json");
-  });
-  server->Get("/promo/zoo.png", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(SolidPng(220, 20, 30), "image/png");
-  });
-  server.Start();
+  const zvtest::PromoServer server(SolidPng(220, 20, 30));
   const Shot shot = Play(
       nlohmann::json::array({Call(1.5, "Ads/Views/TopBanner", "CrossPromoController", "ShowAd"),
                              Call(1.5, "Ads", "AppLovinAdsManager", "ShowNativeBanner")}),
-      "3", server.Url("/promo/apps.json"));
+      "3", server.DescriptorUrl());
   ASSERT_EQ(shot.width, 1280);
   // The in-house top banner's picture, at (250, 10) to (330, 90): the downloaded red.
   const auto red = [](int r, int g, int b) { return r > 180 && g < 70 && b < 80; };

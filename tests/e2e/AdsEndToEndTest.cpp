@@ -5,28 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
-#include <nlohmann/json.hpp>
-
+#include "ads/AdsFixture.h"
 #include "app/TempFolder.h"
-#include "support/LoopbackServer.h"
+#include "support/PromoServer.h"
 #include "support/RunProcess.h"
 
 namespace {
 
 const std::string kE2e = std::string(ZV_SOURCE_DIR) + "/tests/e2e";
 const std::string kInterstitial = "0123456789abcdef";  // the loopback platform file's
-
-std::string TinyPng() {
-  static const unsigned char kPng[] = {
-      0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
-      0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
-      0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78,
-      0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xF0, 0x1F, 0x00, 0x05, 0x00, 0x01, 0xFF, 0x89, 0x99,
-      0x3D, 0x1D, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
-  return {reinterpret_cast<const char*>(kPng), sizeof kPng};
-}
 
 // The text after a line's time stamp.
 std::string Text(const std::string& line) {
@@ -35,24 +22,11 @@ std::string Text(const std::string& line) {
 }
 
 TEST(AdsEndToEnd, NoFillShowsTheInHouseInterstitialThenFillShowsTheNetworksAndItCloses) {
-  zvtest::LoopbackServer server;
-  server->Get("/promo/apps.json", [&](const httplib::Request&, httplib::Response& res) {
-    const nlohmann::json descriptor = {{"AppsList-Android",
-                                        {{{"AppTitle", "Zoo Keeper"},
-                                          {"IconUrl", server.Url("/promo/zoo.png")},
-                                          {"Id", "com.quindle.zoo"}}}}};
-    res.set_content(descriptor.dump(), "application/json");
-  });
-  server->Get("/promo/zoo.png", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(TinyPng(), "image/png");
-  });
-  server.Start();
+  const zvtest::PromoServer server(game::ads_test::TinyPng());
 
   app::TempFolder temp("zelvora-ads-");
-  nlohmann::json platform = nlohmann::json::parse(std::ifstream(kE2e + "/loopback.platform.json"));
-  platform["descriptor"] = server.Url("/promo/apps.json");
-  const std::string platformFile = (temp.path() / "platform.json").string();
-  std::ofstream(platformFile) << platform.dump(2);
+  const std::string platformFile =
+      zvtest::PromoServer::PlatformFile(temp.path(), server.DescriptorUrl());
 
   // The policy is armed as on a later launch, so the level's first request reaches the network.
   const auto r =

@@ -192,8 +192,9 @@ void UiPainter::PaintPicture(const Primitive& p, uint32_t texture, ImDrawList& l
   const glm::vec2 b = box.ToWindow(glm::vec2(p.rect.x + p.rect[2], p.rect.y + p.rect[3]));
   // A partly filled image shows the left part of its picture.
   const float u = std::clamp(p.fill, 0.0f, 1.0f);
-  list.AddImageRounded(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)),
-                       ImVec2(a.x, a.y), ImVec2(b.x, b.y), ImVec2(0, 0), ImVec2(u, 1),
+  // The GL backend takes the texture's name in ImGui's pointer-sized texture id.
+  auto* id = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture));  // NOLINT
+  list.AddImageRounded(id, ImVec2(a.x, a.y), ImVec2(b.x, b.y), ImVec2(0, 0), ImVec2(u, 1),
                        ToImColor(p.color), p.rounding * box.scale());
 }
 
