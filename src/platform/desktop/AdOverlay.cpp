@@ -55,6 +55,16 @@ const char* StateOf(const SimulatedAdNetwork::Unit& u) {
   return u.ready ? "ready" : "not loaded";
 }
 
+// One row of the debugger's table.
+void Row(const std::string& format, const std::string& unit, const std::string& state,
+         const std::string& event) {
+  ImGui::TableNextRow();
+  for (const std::string* cell : {&format, &unit, &state, &event}) {
+    ImGui::TableNextColumn();
+    ImGui::TextUnformatted(cell->c_str());
+  }
+}
+
 // A label centred in [a, b] (window pixels).
 void Centred(ImDrawList& list, ImFont* font, float size, ImVec2 a, ImVec2 b, const glm::vec4& color,
              const std::string& text) {
@@ -183,16 +193,18 @@ void AdOverlay::DrawDebugger(World& world) {
       ImGui::TableSetupColumn("state");
       ImGui::TableSetupColumn("last event");
       ImGui::TableHeadersRow();
-      for (const auto& [id, unit] : network->units()) {
-        ImGui::TableNextRow();
-        ImGui::TableNextColumn();
-        ImGui::TextUnformatted(std::string(AdFormatName(unit.format)).c_str());
-        ImGui::TableNextColumn();
-        ImGui::TextUnformatted(id.c_str());
-        ImGui::TableNextColumn();
-        ImGui::TextUnformatted(StateOf(unit));
-        ImGui::TableNextColumn();
-        ImGui::TextUnformatted(unit.lastEvent.empty() ? "-" : unit.lastEvent.c_str());
+      // Every format, with a row for each of its ad units (a format the game never used: one
+      // empty row).
+      for (AdFormat format :
+           {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Banner, AdFormat::Mrec}) {
+        const std::string name(AdFormatName(format));
+        bool listed = false;
+        for (const auto& [id, unit] : network->units()) {
+          if (unit.format != format) continue;
+          Row(name, id, StateOf(unit), unit.lastEvent.empty() ? "-" : unit.lastEvent);
+          listed = true;
+        }
+        if (!listed) Row(name, "-", "not used", "-");
       }
       ImGui::EndTable();
     }
