@@ -33,7 +33,6 @@ TEST(FrontEndTest, FromTheSplashThroughAnOutfitPurchaseAndTheFirstLevelBackToThe
       "10.500 probe Canvas/Coins/Amount.Text.text = \"500\"",
       "10.500 probe Canvas/Tutorial.activeSelf = true",
       "11.100 probe Canvas/Loading/AdLine.activeSelf = true",
-      "13.500 error No Ads",  // the interstitial, 2.5 s after Play (no ad network in this build)
       "14.550 runner scene CharacterSelection loaded (single)",
       "14.550 info SelectedDress0",
       "14.550 service analytics-event In_Character_Selection",
@@ -50,7 +49,8 @@ TEST(FrontEndTest, FromTheSplashThroughAnOutfitPurchaseAndTheFirstLevelBackToThe
       "16.500 probe Canvas/Levels/Level2.Button.interactable = false",
       "16.600 service analytics-event Clicked_On_Level0",
       "16.700 probe static level_selection_script.level = 0",
-      "18.600 error Ads not working in Level Selection",  // 2 s after the pick
+      // The interstitial 2 s after the pick; the one 2.5 s after Play only armed the policy.
+      "18.600 service ad interstitial show 0123456789abcdef",
       "19.650 runner scene Classroom loaded (single)",
       "19.700 runner scene Controller loaded (additive)",
       "19.700 service analytics-event GreetTheClass_Activity_Start",
