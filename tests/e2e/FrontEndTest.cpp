@@ -67,8 +67,8 @@ TEST(FrontEndTest, FromTheSplashThroughAnOutfitPurchaseAndTheFirstLevelBackToThe
       "31.550 info SelectedDress1",
       "33.017 runner scene LevelSelection loaded (single)",
       "33.500 probe Canvas/Levels/Level2.Button.interactable = true",
-      // The rewarded-unlock buttons keep the state the scene gives them until an unlock.
-      "33.500 probe Canvas/Rewards/Unlock3.activeSelf = false",
+      // The scene puts the rewarded-unlock button on the first locked level.
+      "33.500 probe Canvas/Rewards/Unlock3.activeSelf = true",
       "33.700 probe Canvas/Loading.activeSelf = true",
       "35.617 runner scene MainMenu loaded (single)",
       "36.100 probe Canvas/QuitDialog.activeSelf = true",
