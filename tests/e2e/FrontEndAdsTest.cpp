@@ -1,8 +1,8 @@
 // The front end's ad and store buttons in the shipped game, through the real executable: the menu's
-// coin bonus, rate-us and more-games, the outfit screen's bonus from its not-enough-coins panel
-// and the purchase it pays for, the level selection's rewarded unlock and its rate-us. Each reward
-// is granted with the press, whatever the ad layer does; and a level selection opened with
-// progress puts its rewarded-unlock button on the first locked level.
+// coin bonus, rate-us and more-games; the outfit screen's bonus from its not-enough-coins panel,
+// the purchase it pays for and its rate-us; the level selection's rewarded unlock and its rate-us.
+// Each reward is granted with the press, whatever the ad layer does; and a level selection opened
+// with progress puts its rewarded-unlock button on the first locked level.
 
 #include <gtest/gtest.h>
 
@@ -90,6 +90,7 @@ TEST(FrontEndAdsTest, RewardsAreGrantedWithThePressAndTheStoreButtonsOpenTheStor
   EXPECT_TRUE(OpenedStorePage(At(lines, "10.800"), "Rating page not available")) << r.out;
   EXPECT_TRUE(OpenedStorePage(At(lines, "10.900"), "Store page not available")) << r.out;
   EXPECT_TRUE(AskedForRewarded(At(lines, "15.800"))) << "outfit bonus\n" << r.out;
+  EXPECT_TRUE(OpenedStorePage(At(lines, "16.150"), "Rating page not available")) << r.out;
   EXPECT_TRUE(AskedForRewarded(At(lines, "16.800"))) << "rewarded unlock\n" << r.out;
   // The level selection's rate-us opens the page or stays silent.
   for (const std::string& l : At(lines, "17.000")) {
