@@ -8,12 +8,18 @@
 #include <optional>
 
 #include "app/TempFolder.h"
+#include "platform/storage/DataFolderLock.h"
 #include "support/RunProcess.h"
 #include "support/TempContent.h"
 
 namespace {
 
 using zvtest::RunProcess;
+
+std::string ReadWhole(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 class RunnerScriptTest : public ::testing::Test {
  protected:
@@ -129,6 +135,19 @@ TEST_F(RunnerScriptTest, SettingsLastInADataFolderOnlyWhenOneIsGiven) {
   EXPECT_TRUE(std::filesystem::exists(data.path() / "settings.db"));
   auto r = Run({"--frames", "1", "--script", read, "--data-dir", data.path().string()});
   EXPECT_TRUE(HasLine(r, "0.000 probe setting coin = 77")) << r.Describe();
+
+  // A second copy of the game on the same folder stops before touching it.
+  {
+    std::string why;
+    const auto held = zv::DataFolderLock::Take(data.path(), why);
+    ASSERT_NE(held, nullptr) << why;
+    const std::string before = ReadWhole(data.path() / "settings.db");
+    const std::string change = Script(R"([ { "set": { "setting": "coin", "value": 5 } } ])");
+    r = Run({"--frames", "1", "--script", change, "--data-dir", data.path().string()});
+    EXPECT_EQ(r.exitCode, 1) << r.Describe();
+    EXPECT_NE(r.err.find("is in use by another copy of the game"), std::string::npos) << r.err;
+    EXPECT_TRUE(ReadWhole(data.path() / "settings.db") == before);
+  }
 
   // Without --data-dir every run starts from a fresh folder.
   ASSERT_EQ(Run({"--frames", "1", "--script", write}).exitCode, 0);
