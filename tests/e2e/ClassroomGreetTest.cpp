@@ -66,7 +66,7 @@ TEST(ClassroomGreetTest, TheFirstLevelPlaysThroughTheGreetingAndThreePapers) {
   EXPECT_EQ(r.Probe("20.500", "Player/HandPapers/Left.activeSelf"), "true");
   // At the desk: the grading panel with the first-time help; the papers move to her right hand.
   EXPECT_EQ(r.Probe("22.800", level + "Class/Grading.activeSelf"), "true");
-  EXPECT_EQ(r.Probe("22.800", level + "Class/Tutorial.activeSelf"), "true");
+  EXPECT_EQ(r.Probe("22.800", level + "Class/Grading/Tutorial.activeSelf"), "true");
   EXPECT_EQ(r.Probe("22.800", "Player/HandPapers/Left.activeSelf"), "false");
   EXPECT_EQ(r.Probe("22.800", "Player/HandPapers/Right.activeSelf"), "true");
   EXPECT_EQ(r.Probe("23.600", level + "Class/Grading/Right/Value.Text.text"), "\"1\"");
