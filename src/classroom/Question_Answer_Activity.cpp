@@ -101,6 +101,7 @@ void Question_Answer_Activity::StartAnwser() {
   Show(A_cam, true);
   if (zv::GameObject* arrow = Current(child_Arrows, "arrow")) arrow->SetActive(true);
   check = true;
+  reportedNoCamera_ = false;
   Write(lastext, kTouchInstruction);
 }
 
@@ -120,7 +121,6 @@ void Question_Answer_Activity::TouchTest() {
     reportedNoCamera_ = true;
     return;
   }
-  reportedNoCamera_ = false;
   zv::RaycastHit hit;
   const zv::Ray ray = cam->ScreenPointToRay(zv::Input::pointerPosition());
   if (!zv::Physics::Raycast(ray, hit, zv::Physics::kInfinity, TouchLayers(world()))) return;

@@ -188,6 +188,12 @@ TEST_F(QuestionsTest, WithoutTheControllersCameraTouchesAreReportedOnceAndNothin
                       "Question_Answer_Activity on Questions: no grading controller camera to turn "
                       "touches into rays"),
             1);
+  qa.StartAnwser();  // the next wait is reported again
+  tw.Frames(5);
+  EXPECT_EQ(log.Count(zv::LogLevel::Error,
+                      "Question_Answer_Activity on Questions: no grading controller camera to turn "
+                      "touches into rays"),
+            2);
 }
 
 TEST_F(QuestionsTest, ListsThatDoNotMatchTheQuestionsAreContentWarnings) {
