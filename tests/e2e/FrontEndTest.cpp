@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "app/TempFolder.h"
 #include "support/RunProcess.h"
@@ -93,6 +95,16 @@ TEST(FrontEndTest, FromTheSplashThroughAnOutfitPurchaseAndTheFirstLevelBackToThe
   EXPECT_TRUE(std::filesystem::exists(temp.path() / "data" / "Tarvik.Data"));
   EXPECT_TRUE(std::filesystem::exists(temp.path() / "data" / "settings.db"));
   EXPECT_EQ(r.out.find(" warning "), std::string::npos) << r.out;
+  // The ad network's key is a secret: a whole run through every screen never shows it.
+  const std::string key(86, 'k');  // the key of the test's service settings
+  EXPECT_EQ(r.out.find(key), std::string::npos) << "the SDK key reached the log";
+  EXPECT_EQ(r.err.find(key), std::string::npos) << "the SDK key reached standard error";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(temp.path() / "data")) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(bytes.find(key), std::string::npos) << "the SDK key is stored in " << entry.path();
+  }
 }
 
 }  // namespace
