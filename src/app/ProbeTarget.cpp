@@ -255,7 +255,7 @@ std::optional<std::string> ProbeTarget::Probe(StepContext& ctx) const {
         ctx.Warn(o->Path() + " has no " + component_);
         return std::nullopt;
       }
-      value = field_->print(type_->cast(c));
+      value = field_->print(type_->SelfFor(*field_, *c));
       break;
     }
     case Kind::Property: {
@@ -318,7 +318,7 @@ void ProbeTarget::Write(StepContext& ctx, const zv::Json& value,
         ctx.Warn(o->Path() + " has no " + component_);
         return;
       }
-      field_->read(type_->cast(c), value, reader, valuePath);
+      field_->read(type_->SelfFor(*field_, *c), value, reader, valuePath);
       report();
       return;
     }

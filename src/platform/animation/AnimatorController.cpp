@@ -288,7 +288,7 @@ void ReadBehaviours(const Json& state, const std::string& at, AnimatorController
     }
     ctx.assets.clear();
     const int before = ctx.errors();
-    type->ReadFields(type->cast(trial.get()), entry, ctx, b, {"type"});
+    type->ReadFields(*trial, entry, ctx, b, {"type"});
     if (ctx.errors() != before) continue;
     s.behaviours.push_back({type, entry, std::move(ctx.assets)});
   }
@@ -582,7 +582,7 @@ std::unique_ptr<StateMachineBehaviour> AnimatorController::CreateBehaviour(
   created.release();
   std::unique_ptr<StateMachineBehaviour> owned(behaviour);
   InstanceContext ctx(entry);
-  entry.type->ReadFields(entry.type->cast(owned.get()), entry.fields, ctx, "", {"type"});
+  entry.type->ReadFields(*owned, entry.fields, ctx, "", {"type"});
   return owned;
 }
 

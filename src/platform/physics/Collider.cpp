@@ -35,6 +35,7 @@ void Collider::OnDisable() {
   if (binding_) PhysicsWorld::Of(world()).RemoveCollider(*this);
 }
 
+// Declared once here for every collider shape: the registry reaches them through the base chain.
 ZV_REGISTER_COMPONENT(Collider, "Collider", field("center", &Collider::center),
                       field("isTrigger", &Collider::isTrigger));
 

@@ -200,7 +200,7 @@ void BuildContext::ReadRect(GameObject* o, const Json& rect, const std::string& 
   const TypeInfo* type = box ? box->Type() : nullptr;
   const FieldInfo* field = type ? type->FindField("rect") : nullptr;
   ZV_ASSERT(field != nullptr);
-  if (field) field->read(type->cast(box), rect, *this, path);
+  if (field) field->read(type->SelfFor(*field, *box), rect, *this, path);
 }
 
 void BuildContext::ReadComponents(GameObject* o, const Json& list, const std::string& path) {
@@ -233,7 +233,7 @@ void BuildContext::ReadComponents(GameObject* o, const Json& list, const std::st
         component->SetEnabled(enabled);
       }
     }
-    type->ReadFields(type->cast(component), c, *this, at, {"type", "enabled"});
+    type->ReadFields(*component, c, *this, at, {"type", "enabled"});
     if (type->checkContent) checks_.push_back({Ref<Component>(component), type, files_.back(), at});
     o->AddComponent(std::move(owned));
   }
@@ -300,7 +300,7 @@ GameObject* BuildContext::ReadInstance(const Json& j, const std::string& path, T
         Error(at, "expected an object of fields");
         continue;
       }
-      type->ReadFields(type->cast(c), values, *this, at, {}, /*checkRequired=*/false);
+      type->ReadFields(*c, values, *this, at, {}, /*checkRequired=*/false);
     }
   }
   return root;
