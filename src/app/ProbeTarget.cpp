@@ -13,42 +13,11 @@
 #include "platform/engine/World.h"
 #include "platform/reflect/Codec.h"
 #include "platform/reflect/Registry.h"
+#include "platform/scene/ObjectProperties.h"
 #include "platform/storage/SettingsStore.h"
 
 namespace app {
 namespace {
-
-using Property = ProbeTarget::Property;
-
-struct PropertyName {
-  std::string_view name;
-  Property property;
-  bool writable;
-};
-
-constexpr std::array<PropertyName, 8> kProperties{{
-    {"activeSelf", Property::ActiveSelf, true},
-    {"activeInHierarchy", Property::ActiveInHierarchy, false},
-    {"name", Property::Name, true},
-    {"tag", Property::Tag, true},
-    {"layer", Property::Layer, true},
-    {"position", Property::Position, true},
-    {"rotation", Property::Rotation, true},
-    {"parent", Property::Parent, false},
-}};
-
-const PropertyName* FindProperty(std::string_view name) {
-  for (const auto& p : kProperties) {
-    if (p.name == name) return &p;
-  }
-  return nullptr;
-}
-
-std::string PropertyList() {
-  std::string s;
-  for (const auto& p : kProperties) s += (s.empty() ? "" : ", ") + std::string(p.name);
-  return s;
-}
 
 bool IsString(const zv::Json& j, const char* key) {
   return j.contains(key) && j[key].is_string();
@@ -148,18 +117,19 @@ std::optional<ProbeTarget> ProbeTarget::Parse(const zv::Json& body, const std::s
     }
     ok = CheckKeys(body, path, forWriting, {"ref", "component", "field"}, ctx) && ok;
   } else {
-    const PropertyName* p = FindProperty(t.name_);
+    const zv::ObjectProperty* p = zv::ObjectProperties::ByScriptName(t.name_);
     if (!p) {
       ctx.Error(path + "/field", "\"" + t.name_ + "\" is not a property of an object (" +
-                                     PropertyList() + "); name the component for its fields");
+                                     zv::ObjectProperties::ScriptNames() +
+                                     "); name the component for its fields");
       return std::nullopt;
     }
-    if (forWriting && !p->writable) {
+    if (forWriting && !p->scriptWritable) {
       ctx.Error(path + "/field", "\"" + t.name_ + "\" is read only");
       ok = false;
     }
     t.kind_ = Kind::Property;
-    t.property_ = p->property;
+    t.property_ = p;
     ok = CheckKeys(body, path, forWriting, {"ref", "field"}, ctx) && ok;
   }
   if (!ok) return std::nullopt;
@@ -183,45 +153,11 @@ bool ProbeTarget::CheckValue(const zv::Json& value, const std::string& path,
     case Kind::Property:
       break;
   }
-  switch (property_) {
-    case Property::ActiveSelf: {
-      bool b = false;
-      return zv::Codec<bool>::Read(b, value, ctx, path);
-    }
-    case Property::Name:
-      if (!value.is_string() || value.get<std::string>().empty() ||
-          value.get<std::string>().find('/') != std::string::npos) {
-        ctx.Error(path, "expected the object's name (a string without \"/\"), got " +
-                            zv::JsonExcerpt(value));
-        return false;
-      }
-      return true;
-    case Property::Tag:
-      if (!value.is_string() || !ctx.Project().HasTag(value.get<std::string>())) {
-        ctx.Error(path, "expected a tag named in project.json, got " + zv::JsonExcerpt(value));
-        return false;
-      }
-      return true;
-    case Property::Layer:
-      if (!value.is_string() || !ctx.Project().LayerIndex(value.get<std::string>())) {
-        ctx.Error(path, "expected a layer named in project.json, got " + zv::JsonExcerpt(value));
-        return false;
-      }
-      return true;
-    case Property::Position: {
-      glm::vec3 v{0.0f};
-      return zv::Codec<glm::vec3>::Read(v, value, ctx, path);
-    }
-    case Property::Rotation: {
-      glm::quat q{1.0f, 0.0f, 0.0f, 0.0f};
-      return zv::Codec<glm::quat>::Read(q, value, ctx, path);
-    }
-    case Property::ActiveInHierarchy:
-    case Property::Parent:
-      ctx.Error(path, "\"" + name_ + "\" is read only");
-      return false;
+  if (!property_->scriptWritable) {
+    ctx.Error(path, "\"" + name_ + "\" is read only");
+    return false;
   }
-  return false;
+  return property_->check(value, ctx, path);
 }
 
 std::string ProbeTarget::Label() const {
@@ -261,34 +197,7 @@ std::optional<std::string> ProbeTarget::Probe(StepContext& ctx) const {
     case Kind::Property: {
       zv::GameObject* o = ctx.Find(ref_);
       if (!o) return std::nullopt;
-      switch (property_) {
-        case Property::ActiveSelf:
-          value = zv::Codec<bool>::Print(o->activeSelf());
-          break;
-        case Property::ActiveInHierarchy:
-          value = zv::Codec<bool>::Print(o->activeInHierarchy());
-          break;
-        case Property::Name:
-          value = zv::QuoteString(o->name);
-          break;
-        case Property::Tag:
-          value = zv::QuoteString(o->tag);
-          break;
-        case Property::Layer:
-          value = zv::QuoteString(ctx.world().project().LayerName(o->layer));
-          break;
-        case Property::Position:
-          value = zv::FormatVec(o->transform()->position());
-          break;
-        case Property::Rotation:
-          value = zv::FormatVec(o->transform()->eulerAngles());
-          break;
-        case Property::Parent: {
-          zv::Transform* parent = o->transform()->parent();
-          value = zv::FormatObject(parent ? parent->gameObject() : nullptr);
-          break;
-        }
-      }
+      value = property_->print(*o);
       break;
     }
   }
@@ -327,35 +236,8 @@ void ProbeTarget::Write(StepContext& ctx, const zv::Json& value,
   }
   zv::GameObject* o = ctx.Find(ref_);
   if (!o) return;
-  switch (property_) {
-    case Property::ActiveSelf:
-      o->SetActive(value.get<bool>());
-      break;
-    case Property::Name:
-      o->name = value.get<std::string>();
-      break;
-    case Property::Tag:
-      o->tag = value.get<std::string>();
-      break;
-    case Property::Layer:
-      o->layer = ctx.world().project().LayerIndex(value.get<std::string>()).value_or(0);
-      break;
-    case Property::Position: {
-      glm::vec3 v{0.0f};
-      zv::Codec<glm::vec3>::Read(v, value, reader, valuePath);
-      o->transform()->SetPosition(v);
-      break;
-    }
-    case Property::Rotation: {
-      glm::vec3 e{0.0f};
-      zv::ReadFloats<3>(&e.x, value, reader, valuePath, "Euler angles [x, y, z] in degrees");
-      o->transform()->SetEulerAngles(e);
-      break;
-    }
-    case Property::ActiveInHierarchy:
-    case Property::Parent:
-      break;  // refused when the script was read
-  }
+  // Read-only properties were refused when the script was read.
+  if (property_->write) property_->write(*o, value, reader, valuePath);
   report();
 }
 
