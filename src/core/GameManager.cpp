@@ -2,11 +2,11 @@
 
 #include <exception>
 #include <stdexcept>
-#include "core/InstanceLookup.h"
 
 #include "ads/AddsCalling.h"
+#include "core/InstanceLookup.h"
+#include "core/PlayerControl.h"
 #include "core/SceneMethods.h"
-#include "level/ControllerInputManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -42,7 +42,7 @@ void GameManager::FixedUpdate() {
 
 void GameManager::InitAllBehavior() {
   zv::Time::SetTargetFrameRate(60);
-  Controller = Player ? Player->gameObject()->GetComponent<ControllerInputManager>() : nullptr;
+  Controller = Player ? Player->gameObject()->GetComponent<PlayerControl>() : nullptr;
   m_InitAllBehavior.Invoke();
 }
 
