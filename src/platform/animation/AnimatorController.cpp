@@ -600,15 +600,6 @@ const char* AnimatorController::KindName(ParameterKind kind) {
   return "parameter";
 }
 
-namespace {
-
-[[maybe_unused]] const bool kLoader = [] {
-  AssetDatabase::RegisterJsonLoader("AnimatorController", [](const Json& doc, ReadContext& ctx) {
-    return std::shared_ptr<Asset>(AnimatorController::Parse(doc, ctx));
-  });
-  return true;
-}();
-
-}  // namespace
+ZV_REGISTER_ASSET_KIND("AnimatorController", &AnimatorController::Parse);
 
 }  // namespace zv

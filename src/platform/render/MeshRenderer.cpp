@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/reflect/Registration.h"
+#include "platform/scene/AssetDatabase.h"
 
 namespace zv {
 
@@ -103,5 +104,8 @@ FieldInfo MeshRendererMeshField() {
 }();
 
 }  // namespace
+
+// Mesh files are kept as their bytes; a renderer holds the asset by its path.
+ZV_REGISTER_ASSET_FILE(".obj", nullptr);
 
 }  // namespace zv

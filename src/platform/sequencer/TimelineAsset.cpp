@@ -231,13 +231,6 @@ std::shared_ptr<TimelineAsset> TimelineAsset::Parse(const Json& doc, ReadContext
   return timeline;
 }
 
-namespace {
-[[maybe_unused]] const bool kRegistered = [] {
-  AssetDatabase::RegisterJsonLoader("Timeline", [](const Json& doc, ReadContext& ctx) {
-    return std::shared_ptr<Asset>(TimelineAsset::Parse(doc, ctx));
-  });
-  return true;
-}();
-}  // namespace
+ZV_REGISTER_ASSET_KIND("Timeline", &TimelineAsset::Parse);
 
 }  // namespace zv
