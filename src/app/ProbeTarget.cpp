@@ -42,7 +42,6 @@ bool CheckKeys(const zv::Json& body, const std::string& path, bool forWriting,
 
 std::optional<ProbeTarget> ProbeTarget::Parse(const zv::Json& body, const std::string& path,
                                               bool forWriting, zv::ReadContext& ctx) {
-  ProbeTarget t;
   if (!body.is_object()) {
     ctx.Error(path,
               "expected a target { \"ref\": path, \"field\": name }, { \"setting\": key } "
@@ -50,90 +49,112 @@ std::optional<ProbeTarget> ProbeTarget::Parse(const zv::Json& body, const std::s
                   zv::JsonExcerpt(body));
     return std::nullopt;
   }
-  if (body.contains("setting")) {
-    if (!IsString(body, "setting") || body["setting"].get<std::string>().empty()) {
-      ctx.Error(path + "/setting", "expected the setting's key (a string)");
-      return std::nullopt;
-    }
-    if (!CheckKeys(body, path, forWriting, {"setting"}, ctx)) return std::nullopt;
-    t.kind_ = Kind::Setting;
-    t.name_ = body["setting"].get<std::string>();
-    return t;
-  }
-  if (body.contains("static")) {
-    if (!IsString(body, "static")) {
-      ctx.Error(path + "/static", "expected a registered static's name (a string)");
-      return std::nullopt;
-    }
-    t.name_ = body["static"].get<std::string>();
-    t.static_ = zv::Registry::Get().FindStatic(t.name_);
-    if (!t.static_) {
-      ctx.Error(path + "/static", "\"" + t.name_ + "\" is not a registered static");
-      return std::nullopt;
-    }
-    if (!CheckKeys(body, path, forWriting, {"static"}, ctx)) return std::nullopt;
-    t.kind_ = Kind::Static;
-    return t;
-  }
+  if (body.contains("setting")) return ParseSetting(body, path, forWriting, ctx);
+  if (body.contains("static")) return ParseStatic(body, path, forWriting, ctx);
   if (!body.contains("ref")) {
     ctx.Error(path,
               "expected a target { \"ref\": path, \"field\": name }, { \"setting\": key } "
               "or { \"static\": name }");
     return std::nullopt;
   }
+  return ParseObjectTarget(body, path, forWriting, ctx);
+}
+
+std::optional<ProbeTarget> ProbeTarget::ParseSetting(const zv::Json& body, const std::string& path,
+                                                     bool forWriting, zv::ReadContext& ctx) {
+  if (!IsString(body, "setting") || body["setting"].get<std::string>().empty()) {
+    ctx.Error(path + "/setting", "expected the setting's key (a string)");
+    return std::nullopt;
+  }
+  if (!CheckKeys(body, path, forWriting, {"setting"}, ctx)) return std::nullopt;
+  ProbeTarget t;
+  t.kind_ = Kind::Setting;
+  t.name_ = body["setting"].get<std::string>();
+  return t;
+}
+
+std::optional<ProbeTarget> ProbeTarget::ParseStatic(const zv::Json& body, const std::string& path,
+                                                    bool forWriting, zv::ReadContext& ctx) {
+  if (!IsString(body, "static")) {
+    ctx.Error(path + "/static", "expected a registered static's name (a string)");
+    return std::nullopt;
+  }
+  ProbeTarget t;
+  t.name_ = body["static"].get<std::string>();
+  t.static_ = zv::Registry::Get().FindStatic(t.name_);
+  if (!t.static_) {
+    ctx.Error(path + "/static", "\"" + t.name_ + "\" is not a registered static");
+    return std::nullopt;
+  }
+  if (!CheckKeys(body, path, forWriting, {"static"}, ctx)) return std::nullopt;
+  t.kind_ = Kind::Static;
+  return t;
+}
+
+std::optional<ProbeTarget> ProbeTarget::ParseObjectTarget(const zv::Json& body,
+                                                          const std::string& path, bool forWriting,
+                                                          zv::ReadContext& ctx) {
   if (!IsString(body, "ref")) {
     ctx.Error(path + "/ref", "expected a path to an object (a string)");
     return std::nullopt;
   }
+  ProbeTarget t;
   t.ref_ = body["ref"].get<std::string>();
   if (!ObjectLookup::IsWellFormed(t.ref_)) {
     ctx.Error(path + "/ref", "expected a path to an object, got \"" + t.ref_ + "\"");
     return std::nullopt;
   }
-  bool ok = true;
   if (!IsString(body, "field")) {
     ctx.Error(path + "/field", "expected the field's name (a string)");
     return std::nullopt;
   }
   t.name_ = body["field"].get<std::string>();
-  if (body.contains("component")) {
-    const zv::Json& c = body["component"];
-    t.type_ = c.is_string() ? zv::Registry::Get().Find(c.get<std::string>()) : nullptr;
-    if (!t.type_ || t.type_->kind != zv::TypeKind::Component) {
-      ctx.Error(path + "/component",
-                "expected a registered component type, got " + zv::JsonExcerpt(c));
-      return std::nullopt;
-    }
-    t.kind_ = Kind::Field;
-    t.component_ = t.type_->name;
-    t.field_ = t.type_->FindField(t.name_);
-    if (!t.field_) {
-      ctx.Error(path + "/field", "\"" + t.name_ + "\" is not a field of " + t.component_);
-      return std::nullopt;
-    }
-    if (forWriting && t.field_->readOnly) {
-      ctx.Error(path + "/field", "\"" + t.name_ + "\" of " + t.component_ + " is read only");
-      ok = false;
-    }
-    ok = CheckKeys(body, path, forWriting, {"ref", "component", "field"}, ctx) && ok;
-  } else {
-    const zv::ObjectProperty* p = zv::ObjectProperties::ByScriptName(t.name_);
-    if (!p) {
-      ctx.Error(path + "/field", "\"" + t.name_ + "\" is not a property of an object (" +
-                                     zv::ObjectProperties::ScriptNames() +
-                                     "); name the component for its fields");
-      return std::nullopt;
-    }
-    if (forWriting && !p->scriptWritable) {
-      ctx.Error(path + "/field", "\"" + t.name_ + "\" is read only");
-      ok = false;
-    }
-    t.kind_ = Kind::Property;
-    t.property_ = p;
-    ok = CheckKeys(body, path, forWriting, {"ref", "field"}, ctx) && ok;
-  }
+  const bool ok = body.contains("component") ? t.ReadComponentField(body, path, forWriting, ctx)
+                                             : t.ReadObjectProperty(body, path, forWriting, ctx);
   if (!ok) return std::nullopt;
   return t;
+}
+
+bool ProbeTarget::ReadComponentField(const zv::Json& body, const std::string& path, bool forWriting,
+                                     zv::ReadContext& ctx) {
+  const zv::Json& c = body["component"];
+  type_ = c.is_string() ? zv::Registry::Get().Find(c.get<std::string>()) : nullptr;
+  if (!type_ || type_->kind != zv::TypeKind::Component) {
+    ctx.Error(path + "/component",
+              "expected a registered component type, got " + zv::JsonExcerpt(c));
+    return false;
+  }
+  kind_ = Kind::Field;
+  component_ = type_->name;
+  field_ = type_->FindField(name_);
+  if (!field_) {
+    ctx.Error(path + "/field", "\"" + name_ + "\" is not a field of " + component_);
+    return false;
+  }
+  bool ok = true;
+  if (forWriting && field_->readOnly) {
+    ctx.Error(path + "/field", "\"" + name_ + "\" of " + component_ + " is read only");
+    ok = false;
+  }
+  return CheckKeys(body, path, forWriting, {"ref", "component", "field"}, ctx) && ok;
+}
+
+bool ProbeTarget::ReadObjectProperty(const zv::Json& body, const std::string& path, bool forWriting,
+                                     zv::ReadContext& ctx) {
+  property_ = zv::ObjectProperties::ByScriptName(name_);
+  if (!property_) {
+    ctx.Error(path + "/field", "\"" + name_ + "\" is not a property of an object (" +
+                                   zv::ObjectProperties::ScriptNames() +
+                                   "); name the component for its fields");
+    return false;
+  }
+  bool ok = true;
+  if (forWriting && !property_->scriptWritable) {
+    ctx.Error(path + "/field", "\"" + name_ + "\" is read only");
+    ok = false;
+  }
+  kind_ = Kind::Property;
+  return CheckKeys(body, path, forWriting, {"ref", "field"}, ctx) && ok;
 }
 
 bool ProbeTarget::CheckValue(const zv::Json& value, const std::string& path,

@@ -43,6 +43,17 @@ class ProbeTarget {
 
  private:
   ProbeTarget() = default;
+  // The steps of Parse, one a shape of target.
+  static std::optional<ProbeTarget> ParseSetting(const zv::Json& body, const std::string& path,
+                                                 bool forWriting, zv::ReadContext& ctx);
+  static std::optional<ProbeTarget> ParseStatic(const zv::Json& body, const std::string& path,
+                                                bool forWriting, zv::ReadContext& ctx);
+  static std::optional<ProbeTarget> ParseObjectTarget(const zv::Json& body, const std::string& path,
+                                                      bool forWriting, zv::ReadContext& ctx);
+  bool ReadComponentField(const zv::Json& body, const std::string& path, bool forWriting,
+                          zv::ReadContext& ctx);
+  bool ReadObjectProperty(const zv::Json& body, const std::string& path, bool forWriting,
+                          zv::ReadContext& ctx);
 
   Kind kind_ = Kind::Setting;
   const zv::ObjectProperty* property_ = nullptr;  // the object's own, by its script name
