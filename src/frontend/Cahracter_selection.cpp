@@ -4,6 +4,7 @@
 #include <span>
 
 #include "ads/AddsCalling.h"
+#include "core/ServiceCall.h"
 #include "frontend/FrontEnd.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -225,13 +226,8 @@ void Cahracter_selection::sound() {
 }
 
 void Cahracter_selection::Rewarded_Adds() {
-  try {
-    zv::Ref<AddsCalling> ads = AddsCalling::Instance();
-    if (!ads) throw std::runtime_error("no ad façade");
-    ads->AppLovinRewardedAds();
-  } catch (...) {
-    zv::log::Error("Error in Rewarded Ads");
-  }
+  CallService<AddsCalling>([&](AddsCalling& ads) { ads.AppLovinRewardedAds(); },
+                           [&] { zv::log::Error("Error in Rewarded Ads"); });
 }
 
 void Cahracter_selection::Addcash() {
