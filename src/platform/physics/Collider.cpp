@@ -1,8 +1,8 @@
 #include "platform/physics/Collider.h"
 
 #include "platform/engine/World.h"
-#include "platform/physics/BodyBinding.h"
-#include "platform/physics/ColliderBinding.h"
+#include "platform/physics/internal/BodyBinding.h"
+#include "platform/physics/internal/ColliderBinding.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/reflect/Registration.h"
