@@ -19,6 +19,8 @@
 #include "platform/reflect/Value.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/DataFolderLock.h"
+#include "platform/storage/InputFile.h"
 #include "platform/storage/SettingsStore.h"
 
 namespace app {
@@ -39,13 +41,32 @@ void PrintErrors(const zv::ContentErrors& errors, std::ostream& err) {
 // Each step of a run answers with the exit code when the run ends there, or nothing to go on.
 using Outcome = std::optional<int>;
 
+// The data folder is this process's before anything (services included) writes to it.
+Outcome TakeDataFolder(const RunOptions& options, std::unique_ptr<zv::DataFolderLock>& lock,
+                       std::ostream& err) {
+  std::error_code ec;
+  std::filesystem::create_directories(options.dataDir, ec);
+  if (ec) {
+    err << options.dataDir.string() << ": cannot create the data folder: " << ec.message() << "\n";
+    return kExitFailure;
+  }
+  std::string lockError;
+  lock = zv::DataFolderLock::Take(options.dataDir, lockError);
+  if (!lock) {
+    err << lockError << "\n";
+    return kExitFailure;
+  }
+  return std::nullopt;
+}
+
 Outcome PrepareWorld(zv::World& world, zv::SceneManager& scenes, const RunOptions& options,
-                     std::ostream& err) {
+                     std::unique_ptr<zv::DataFolderLock>& lock, std::ostream& err) {
   zv::ContentErrors errors;
   if (!scenes.LoadProject(errors)) {
     PrintErrors(errors, err);
     return kExitBadInput;
   }
+  if (Outcome exit = TakeDataFolder(options, lock, err)) return exit;
   if (!ServiceSetup::Install(world, options, err)) return kExitBadInput;
   if (options.screen) {
     world.project().screenWidth = options.screen->first;
@@ -59,15 +80,14 @@ Outcome ReadScript(const RunOptions& options, const zv::ProjectSettings& project
                    std::optional<RunnerScript>& script, std::ostream& err) {
   if (!options.script) return std::nullopt;
   const std::string scriptName = options.script->string();
-  std::ifstream in(*options.script, std::ios::binary);
-  if (!in) {
-    err << scriptName << ": cannot read the script\n";
+  std::string why;
+  const auto text = zv::InputFile::Read(*options.script, why);
+  if (!text) {
+    err << scriptName << ": cannot read the script (" << why << ")\n";
     return kExitBadInput;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   std::vector<std::string> problems;
-  script = RunnerScript::ParseText(text.str(), project, problems);
+  script = RunnerScript::ParseText(*text, project, problems);
   if (!script) {
     for (const auto& p : problems) err << scriptName << ": " << p << "\n";
     return kExitBadInput;
@@ -75,15 +95,9 @@ Outcome ReadScript(const RunOptions& options, const zv::ProjectSettings& project
   return std::nullopt;
 }
 
-// The data folder and the settings store in it, with the run's settings written first.
+// The settings store in the data folder, with the run's settings written first.
 Outcome OpenSettings(zv::World& world, const RunOptions& options, zv::SettingsStore*& settings,
                      std::ostream& err) {
-  std::error_code ec;
-  std::filesystem::create_directories(options.dataDir, ec);
-  if (ec) {
-    err << options.dataDir.string() << ": cannot create the data folder: " << ec.message() << "\n";
-    return kExitFailure;
-  }
   zv::DataFolder::SetCurrent(world, options.dataDir);
   std::unique_ptr<zv::SettingsStore> store;
   try {
@@ -230,6 +244,8 @@ int Finish(zv::World& world, zv::DesktopPlayer* player, std::optional<RunnerScri
 
 Runner::Runner(RunOptions options, std::ostream& err) : options_(std::move(options)), err_(err) {}
 
+Runner::~Runner() = default;
+
 void Runner::LogSceneLoads(zv::SceneManager& scenes) {
   scenes.onSceneLoaded.push_back([](zv::Scene& scene, zv::LoadSceneMode mode) {
     zv::log::Runner("scene " + scene.name() + " loaded (" +
@@ -240,7 +256,7 @@ void Runner::LogSceneLoads(zv::SceneManager& scenes) {
 int Runner::Run() {
   zv::World world;
   auto& scenes = world.AddSystem<zv::SceneManager>(world, zv::ContentFolder(options_.content));
-  if (Outcome exit = PrepareWorld(world, scenes, options_, err_)) return *exit;
+  if (Outcome exit = PrepareWorld(world, scenes, options_, dataLock_, err_)) return *exit;
   std::optional<RunnerScript> script;
   if (Outcome exit = ReadScript(options_, world.project(), script, err_)) return *exit;
   zv::SettingsStore* settings = nullptr;

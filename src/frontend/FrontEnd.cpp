@@ -37,14 +37,26 @@ void FrontEnd::ShowTutorial(const zv::Ref<zv::GameObject>& panel) {
   Show(panel, zv::Prefs::GetInt("FirstTime") == 0);
 }
 
+void FrontEnd::OnAds(const std::function<void(AddsCalling&)>& request, const std::string& failure) {
+  CallService<AddsCalling>(request, [&] {
+    if (!failure.empty()) zv::log::Error(failure);
+  });
+}
+
 void FrontEnd::Interstitial(const std::string& failure) {
-  CallService<AddsCalling>([&](AddsCalling& ads) { ads.ShowAds(); },
-                           [&] { zv::log::Error(failure); });
+  OnAds([](AddsCalling& ads) { ads.ShowAds(); }, failure);
 }
 
 void FrontEnd::Rewarded(const std::string& failure) {
-  CallService<AddsCalling>([&](AddsCalling& ads) { ads.ShowRewardedAds(); },
-                           [&] { zv::log::Error(failure); });
+  OnAds([](AddsCalling& ads) { ads.ShowRewardedAds(); }, failure);
+}
+
+void FrontEnd::Rating(const std::string& failure) {
+  OnAds([](AddsCalling& ads) { ads.ShowRating(); }, failure);
+}
+
+void FrontEnd::StorePage(const std::string& failure) {
+  OnAds([](AddsCalling& ads) { ads.MoreGames(); }, failure);
 }
 
 void FrontEnd::Analytics(const std::string& screen) {
