@@ -220,6 +220,19 @@ TEST_F(RegistryTest, ABasesFieldsAreReadAndPrintedThroughTheBaseInEveryDerivedTy
       << "a required field is reported for the type that declares it";
 }
 
+// A row repeated on a derived type hides the base's own: declare it once, on the base.
+TEST_F(RegistryTest, NoRegisteredTypeRepeatsAFieldOfItsBases) {
+  std::vector<std::string> repeated;
+  for (const zv::TypeInfo* t : reg.Types()) {
+    const zv::TypeInfo* base = t->Base();
+    if (!base) continue;
+    for (const zv::FieldInfo& f : t->fields) {
+      if (base->FindField(f.name)) repeated.push_back(t->name + "." + f.name);
+    }
+  }
+  EXPECT_THAT(repeated, ::testing::IsEmpty());
+}
+
 TEST_F(RegistryTest, AddComponentByNameMakesOnlyConcreteComponentTypes) {
   zv::GameObject* o = tw->CreateGameObject("O");
   zv::Component* made = o->AddComponent("TestRecorder");
