@@ -8,7 +8,7 @@
 //
 //   ZV_REGISTER_ASSET_KIND("Material", &Material::Parse);       // JSON with "type": "Material"
 //   ZV_REGISTER_ASSET_FILE(".wav", &AudioClip::FromWav);         // files by their extension
-//   ZV_REGISTER_ASSET_FILE(".png", nullptr);                     // kept as raw bytes
+//   ZV_REGISTER_ASSET_FILE(".obj", nullptr);                     // kept as raw bytes
 
 #include <functional>
 #include <map>

@@ -20,7 +20,4 @@ bool Codec<Sprite>::Read(Sprite& out, const Json& j, ReadContext& ctx, const std
   return true;
 }
 
-// Pictures stay as their bytes until a sprite decodes them.
-ZV_REGISTER_ASSET_FILE(".png", nullptr);
-
 }  // namespace zv
