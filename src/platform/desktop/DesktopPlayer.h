@@ -93,6 +93,13 @@ class DesktopPlayer final : public WorldSystem {
  private:
   using Clock = std::chrono::steady_clock;
 
+  // Create's steps, in order.
+  bool StartVideo(std::string& why);
+  bool OpenWindow(const glm::ivec2& reference, std::string& why);
+  bool CreateContext(std::string& why);
+  void StartUi();
+  void OpenAudio(World& world);
+
   void HandleEvents(World& world);
   void UpdateAxes();
   void StartUiFrame();
@@ -102,6 +109,7 @@ class DesktopPlayer final : public WorldSystem {
   [[nodiscard]] glm::vec2 PointerInReference(int x, int y) const;
 
   Options options_;
+  bool videoStarted_ = false;  // SDL's video subsystem, started by Create
   SDL_Window* window_ = nullptr;
   void* glContext_ = nullptr;
   bool imgui_ = false;

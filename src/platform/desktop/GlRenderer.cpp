@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 #include "platform/camera/Camera.h"
+#include "platform/desktop/GlProgram.h"
 #include "platform/engine/World.h"
 #include "platform/physics/PrimitiveMesh.h"
 #include "platform/render/BoneAttachment.h"
@@ -169,48 +171,6 @@ glm::vec4 ToLinear(const glm::vec4& c) {
   return {ToLinear(glm::vec3(c)), c.w};
 }
 
-GLuint Compile(GLenum kind, const char* source, std::string& why) {
-  const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    why = std::string("shader does not compile: ") + log;
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
-GLuint Link(const char* vertex, const char* fragment, std::string& why) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, why);
-  if (!vs) return 0;
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, why);
-  if (!fs) {
-    glDeleteShader(vs);
-    return 0;
-  }
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    why = std::string("shader does not link: ") + log;
-    glDeleteProgram(program);
-    return 0;
-  }
-  return program;
-}
-
 GLuint Upload(const TexturePixels& picture) {
   GLuint id = 0;
   glGenTextures(1, &id);
@@ -324,6 +284,10 @@ PrimitiveMesh LowPolyRound(float halfSpan) {
   return LowPolyLathe(profile, 10);
 }
 
+// The one primitive that is open (a single sheet), in MeshRenderer::kPrimitiveMeshes.
+constexpr int kPlaneMesh = 4;
+static_assert(MeshRenderer::kPrimitiveMeshes[kPlaneMesh] == "plane");
+
 int MeshIndex(std::string_view name) {
   const auto& names = MeshRenderer::kPrimitiveMeshes;
   const auto it = std::find(names.begin(), names.end(), name);
@@ -343,10 +307,11 @@ float Scatter(uint64_t seed, int i, int axis) {
 // The board's writing: the enabled Text on an object that is not UI, or "".
 std::string WritingOn(const GameObject& object) {
   if (RectTransform::Of(object)) return {};
-  for (const Text* t : object.GetComponents<Text>()) {
-    if (t->isActiveAndEnabled()) return t->displayText();
-  }
-  return {};
+  const Text* shown = nullptr;
+  object.ForEachComponent<Text>([&shown](const Text* t) {
+    if (!shown && t->isActiveAndEnabled()) shown = t;
+  });
+  return shown ? shown->displayText() : std::string();
 }
 
 }  // namespace
@@ -360,9 +325,9 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::CreatePrograms(std::string& why) {
-  program_ = Link(kVertexShader, kFragmentShader, why);
+  program_ = GlProgram::Link(kVertexShader, kFragmentShader, "shader", why);
   if (!program_) return false;
-  depthProgram_ = Link(kDepthVertexShader, kDepthFragmentShader, why);
+  depthProgram_ = GlProgram::Link(kDepthVertexShader, kDepthFragmentShader, "shader", why);
   if (!depthProgram_) return false;
   auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
   u_.model = at("uModel");
@@ -567,6 +532,10 @@ GlRenderer::DrawItem GlRenderer::ItemFor(const MeshRenderer& r, int mesh, GameOb
   item.color = ToLinear(color);
   item.castShadows = r.castShadows;
   item.receiveShadows = r.receiveShadows;
+  // The closed primitives hide their inner faces unless something shows through them (holes
+  // dissolved, a see-through colour); the plane stays two-sided unless its material says.
+  item.cullBack =
+      item.oneSided || (mesh != kPlaneMesh && item.dissolve < 0.0f && item.color.w >= 1.0f);
   return item;
 }
 
@@ -575,28 +544,27 @@ void GlRenderer::Collect(GameObject& object, const glm::mat4& view, std::vector<
   if (!object.activeSelf()) return;
   // The sun: the first enabled directional Light, else the object named "Sun".
   if (!sunLight_) {
-    for (const Light* light : object.GetComponents<Light>()) {
-      if (light->isActiveAndEnabled() && light->type == LightType::Directional) {
+    object.ForEachComponent<Light>([&](const Light* light) {
+      if (!sunLight_ && light->isActiveAndEnabled() && light->type == LightType::Directional) {
         sunLight_ = light;
         *sun = &object;
-        break;
       }
-    }
+    });
   }
   if (!*sun && object.name == "Sun") *sun = &object;
-  for (const MeshRenderer* r : object.GetComponents<MeshRenderer>()) {
-    if (!r->isActiveAndEnabled()) continue;
+  object.ForEachComponent<MeshRenderer>([&](const MeshRenderer* r) {
+    if (!r->isActiveAndEnabled()) return;
     const int mesh = MeshIndex(r->mesh);
-    if (mesh < 0) continue;
+    if (mesh < 0) return;
     DrawItem item = ItemFor(*r, mesh, object);
     if (const BoneAttachment* a = object.GetComponent<BoneAttachment>();
         a && a->isActiveAndEnabled()) {
       item.model = a->WorldMatrix();
     }
-    if (item.color.w <= 0.0f || item.dissolve == 0.0f) continue;
+    if (item.color.w <= 0.0f || item.dissolve == 0.0f) return;
     item.depth = -(view * item.model[3]).z;
     (item.color.w < 1.0f ? blended : opaque).push_back(item);
-  }
+  });
   if (const HumanoidModel* h = object.GetComponent<HumanoidModel>(); h && h->isActiveAndEnabled())
     AddFigure(*h);
   if (const ParticleSystem* p = object.GetComponent<ParticleSystem>(); p && p->isActiveAndEnabled())
@@ -750,6 +718,11 @@ void GlRenderer::DrawShadows(const std::vector<DrawItem>& items, const glm::mat4
 }
 
 void GlRenderer::DrawItems(const std::vector<DrawItem>& items) {
+  // State is set only where it changes from the item before: sorted opaque items share their
+  // mesh, texture and face culling in runs.
+  int boundMesh = -1;
+  unsigned boundTexture = 0;
+  int cullState = -1;  // -1 unknown, 0 both sides, GL_CW or GL_CCW front faces
   for (const DrawItem& item : items) {
     const glm::mat3 linear(item.model);
     const float det = glm::determinant(linear);
@@ -760,22 +733,30 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items) {
     glUniform4fv(u_.color, 1, glm::value_ptr(item.color));
     glUniform3fv(u_.emission, 1, glm::value_ptr(item.emission));
     glUniform1i(u_.textured, item.texture ? 1 : 0);
-    if (item.texture) {
+    if (item.texture && item.texture != boundTexture) {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, item.texture);
+      boundTexture = item.texture;
     }
     glUniform1f(u_.tiling, item.tiling);
     glUniform1f(u_.dissolve, item.dissolve);
     glUniform1i(u_.receive, item.receiveShadows ? 1 : 0);
-    if (item.oneSided) {
-      glEnable(GL_CULL_FACE);
-      // A mirroring matrix (the object's or the view's) turns the winding round.
-      glFrontFace((det < 0.0f) != viewMirrored_ ? GL_CW : GL_CCW);
-    } else {
-      glDisable(GL_CULL_FACE);
+    // A mirroring matrix (the object's or the view's) turns the winding round.
+    const int cull = item.cullBack ? ((det < 0.0f) != viewMirrored_ ? GL_CW : GL_CCW) : 0;
+    if (cull != cullState) {
+      if (cull == 0) {
+        glDisable(GL_CULL_FACE);
+      } else {
+        if (cullState <= 0) glEnable(GL_CULL_FACE);
+        glFrontFace(static_cast<GLenum>(cull));
+      }
+      cullState = cull;
     }
     const GpuMesh& m = meshes_[item.mesh];
-    glBindVertexArray(m.vao);
+    if (item.mesh != boundMesh) {
+      glBindVertexArray(m.vao);
+      boundMesh = item.mesh;
+    }
     glDrawArrays(GL_TRIANGLES, 0, m.vertexCount);
     ++drawn_;
   }
@@ -815,8 +796,10 @@ void GlRenderer::Draw(World& world, bool debugLines) {
   const glm::mat4 view = camera->worldToCameraMatrix();
   const glm::mat4 viewProj = camera->projectionMatrix() * view;
   viewMirrored_ = glm::determinant(glm::mat3(view)) < 0.0f;
-  std::vector<DrawItem> opaque;
-  std::vector<DrawItem> blended;
+  std::vector<DrawItem>& opaque = opaque_;
+  std::vector<DrawItem>& blended = blended_;
+  opaque.clear();
+  blended.clear();
   figureBatch_.clear();
   const GameObject* sun = nullptr;
   sunLight_ = nullptr;
@@ -826,6 +809,12 @@ void GlRenderer::Draw(World& world, bool debugLines) {
   if (debugLines) AddDebugLines(world, opaque);
   std::sort(blended.begin(), blended.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+  // Opaque items in runs of the same mesh, texture and culling, near to far within a run (so
+  // hidden surfaces are shaded less).
+  std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    return std::tie(a.mesh, a.texture, a.cullBack, a.depth) <
+           std::tie(b.mesh, b.texture, b.cullBack, b.depth);
+  });
   const glm::vec3 lightDir = sun ? -glm::normalize(sun->transform()->forward()) : kDefaultLightDir;
   const glm::vec3 cameraPos = camera->transform()->position();
 

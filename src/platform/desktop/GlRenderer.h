@@ -95,8 +95,9 @@ class GlRenderer {
     float dissolve = -1.0f;    // shown share of the surface; below 0: all of it
     bool castShadows = true;
     bool receiveShadows = true;
-    bool oneSided = false;
-    float depth = 0.0f;  // distance along the view, for sorting blended items
+    bool oneSided = false;  // the material asks for one side
+    bool cullBack = false;  // back faces are not drawn (closed shapes, one-sided materials)
+    float depth = 0.0f;     // distance along the view, for sorting blended items
   };
   // The uniforms of the lit program.
   struct LitUniforms {
@@ -132,6 +133,8 @@ class GlRenderer {
   int uDepthModel_ = -1;
   int uDepthViewProj_ = -1;
   std::array<GpuMesh, 5> meshes_{};  // in MeshRenderer::kPrimitiveMeshes order
+  std::vector<DrawItem> opaque_;     // this frame's, kept between frames for their storage
+  std::vector<DrawItem> blended_;
   unsigned shadowFbo_ = 0;
   unsigned shadowMap_ = 0;
   std::array<std::vector<float>, 4> figureShapes_;  // position, normal, in kFigureShapes order

@@ -14,6 +14,7 @@
 
 namespace zv {
 
+class LineRenderer;
 class World;
 
 class LinePainter {
@@ -42,6 +43,9 @@ class LinePainter {
   int uColor_ = -1;
   int uChevrons_ = -1;
   int lines_ = 0;
+  // The frame's working lists, kept between frames for their storage.
+  std::vector<const LineRenderer*> found_;
+  std::vector<float> vertices_;
 };
 
 }  // namespace zv

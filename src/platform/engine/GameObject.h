@@ -55,6 +55,10 @@ class GameObject final : public Object {
   [[nodiscard]] T* GetComponent() const;
   template <class T>
   [[nodiscard]] std::vector<T*> GetComponents() const;
+  // Calls `visit(T*)` for each component GetComponents<T> would list, without building the list
+  // (for code that looks every frame); `visit` must not add or remove components.
+  template <class T, class Visit>
+  void ForEachComponent(Visit&& visit) const;
   // This object, then its children depth first; inactive ones only when includeInactive.
   template <class T>
   [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const;
@@ -113,6 +117,13 @@ std::vector<T*> GameObject::GetComponents() const {
     if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
   }
   return out;
+}
+
+template <class T, class Visit>
+void GameObject::ForEachComponent(Visit&& visit) const {
+  for (const auto& c : components_) {
+    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) visit(t);
+  }
 }
 
 template <class T>
