@@ -16,6 +16,8 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -183,13 +185,25 @@ class ClassroomWindow {
   bool open_ = false;
 };
 
+// CPU seconds the whole process has used, every thread (the software renderer's too).
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Steady frames; "cpu ms/frame" is the process's CPU time (all threads) per frame.
 template <class Window>
 void SteadyFrames(benchmark::State& state) {
   if (!SoftwareDisplay(state)) return;
   Window window(state);
   if (!window.open()) return;
   for (int i = 0; i < kWarmUpFrames; ++i) window.Frame();
+  const double cpuBefore = ProcessCpuSeconds();
   for (auto _ : state) window.Frame();
+  state.counters["cpu ms/frame"] =
+      (ProcessCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
 }
 
 // From nothing to the first frame on screen, closing again outside the timing.

@@ -57,6 +57,7 @@ class PathManager : public zv::Behaviour {
 
  private:
   static zv::Ref<PathManager> instance_;
+  std::vector<PathTarget*> found_;  // FindPath's search, kept for its storage
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -56,7 +57,8 @@ class GameObject final : public Object {
   template <class T>
   [[nodiscard]] std::vector<T*> GetComponents() const;
   // Calls `visit(T*)` for each component GetComponents<T> would list, without building the list
-  // (for code that looks every frame); `visit` must not add or remove components.
+  // (for code that looks every frame); `visit` must not add or remove components. A `visit`
+  // that returns bool stops the walk by returning true.
   template <class T, class Visit>
   void ForEachComponent(Visit&& visit) const;
   // This object, then its children depth first; inactive ones only when includeInactive.
@@ -122,7 +124,13 @@ std::vector<T*> GameObject::GetComponents() const {
 template <class T, class Visit>
 void GameObject::ForEachComponent(Visit&& visit) const {
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) visit(t);
+    auto* t = dynamic_cast<T*>(c.get());
+    if (!t || c->destroying_) continue;
+    if constexpr (std::is_same_v<decltype(visit(t)), bool>) {
+      if (visit(t)) return;
+    } else {
+      visit(t);
+    }
   }
 }
 

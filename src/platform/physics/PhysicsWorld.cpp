@@ -112,8 +112,33 @@ bool IsTriggerObject(const btCollisionObject* object) {
 
 // Calls OnTriggerEnter / OnTriggerExit(other) on the active components of `self`'s object and of
 // its rigidbody's object.
+// Lists of callback targets for Notify, kept for their storage (one per nesting level, as a
+// callback may end pairs and so notify again).
+class TargetLists {
+ public:
+  TargetLists() {
+    if (!spare_.empty()) {
+      list_ = std::move(spare_.back());
+      spare_.pop_back();
+      list_.clear();
+    }
+  }
+  ~TargetLists() { spare_.push_back(std::move(list_)); }
+  TargetLists(const TargetLists&) = delete;
+  TargetLists& operator=(const TargetLists&) = delete;
+
+  std::vector<Ref<Component>>& list() { return list_; }
+
+ private:
+  static thread_local std::vector<std::vector<Ref<Component>>> spare_;
+  std::vector<Ref<Component>> list_;
+};
+
+thread_local std::vector<std::vector<Ref<Component>>> TargetLists::spare_;
+
 void Notify(Collider& self, Collider& other, bool enter) {
-  std::vector<Ref<Component>> targets;
+  TargetLists lists;
+  std::vector<Ref<Component>>& targets = lists.list();
   auto collect = [&targets](GameObject* o) {
     for (const auto& c : o->components()) {
       if (c->isActiveAndEnabled()) targets.emplace_back(c.get());
@@ -272,6 +297,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody& rb) {
   b.syncedPosition = rb.transform()->position();
   b.syncedRotation = rb.transform()->rotation();
   rb.binding_ = &b;
+  ++bodyChanges_;
   bodies_.push_back(std::move(owned));
 
   // Colliders already in the world below it move over to it.
@@ -295,6 +321,7 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& rb, bool replace) {
   members.insert(members.end(), b->triggers.begin(), b->triggers.end());
   for (ColliderBinding* c : members) Unplace(*c, false);
   rb.binding_ = nullptr;
+  ++bodyChanges_;
   auto pos =
       std::find_if(bodies_.begin(), bodies_.end(), [b](const auto& p) { return p.get() == b; });
   std::unique_ptr<BodyBinding> owned = std::move(*pos);
@@ -331,14 +358,31 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool quiet) {
 // [SECTION] Placement: where a collider lives in Bullet
 
 BodyBinding* PhysicsWorld::NearestBody(const Collider& collider) const {
+  ColliderBinding* c = collider.binding_;
+  if (c && c->bodySearchChanges == bodyChanges_) {
+    const std::vector<const Transform*>& chain = c->bodySearchChain;
+    size_t i = 0;
+    const Transform* t = collider.transform();
+    for (; t && i < chain.size() && chain[i] == t; t = t->parent()) ++i;
+    if (!t && i == chain.size()) return c->bodySearchFound;
+  }
+  BodyBinding* found = nullptr;
+  if (c) c->bodySearchChain.clear();
   for (const Transform* t = collider.transform(); t; t = t->parent()) {
+    if (c) c->bodySearchChain.push_back(t);
+    if (found) continue;
     for (const auto& comp : t->gameObject()->components()) {
       if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->binding_) {
-        return rb->binding_;
+        found = rb->binding_;
+        break;
       }
     }
   }
-  return nullptr;
+  if (c) {
+    c->bodySearchChanges = bodyChanges_;
+    c->bodySearchFound = found;
+  }
+  return found;
 }
 
 void PhysicsWorld::BuildShape(ColliderBinding& c) {

@@ -126,6 +126,7 @@ class PhysicsWorld final : public WorldSystem {
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
   bool queriesHitTriggers_ = true;
   uint64_t nextSerial_ = 1;
+  uint64_t bodyChanges_ = 1;  // counts rigidbodies registered and gone, for NearestBody's cache
   std::vector<std::unique_ptr<BodyBinding>> bodies_;         // registration order
   std::vector<std::unique_ptr<ColliderBinding>> colliders_;  // registration order
   std::vector<Pair> pairs_;                                  // sorted by (serialA, serialB)

@@ -285,14 +285,21 @@ std::unique_ptr<SettingsStore> SettingsStore::TryOpen(const std::string& name, b
       return damaged("not a settings file: it has no settings table but holds table \"" +
                      others.rows[0][0] + "\"");
     }
-    QueryResult create =
-        Query(db, "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)");
-    if (create.code != SQLITE_OK) {
-      return fail(create.code, create.message);
+    // A new file: it takes the write-ahead log first and its schema in one transaction, so the
+    // first start waits for the disk as few times as it can.
+    if (QueryResult wal = Query(db, "PRAGMA journal_mode=WAL"); wal.code != SQLITE_OK) {
+      return fail(wal.code, wal.message);
     }
-    std::string version = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
-    if (QueryResult set = Query(db, version.c_str()); set.code != SQLITE_OK) {
-      return fail(set.code, set.message);
+    const std::string schema =
+        "BEGIN IMMEDIATE; "
+        "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL); "
+        "PRAGMA user_version = " +
+        std::to_string(kSchemaVersion) + "; COMMIT";
+    if (char* message = nullptr;
+        (rc = sqlite3_exec(db, schema.c_str(), nullptr, nullptr, &message)) != SQLITE_OK) {
+      std::string text = message != nullptr ? message : sqlite3_errstr(rc);
+      sqlite3_free(message);
+      return fail(rc, text);
     }
   } else if (kind.rows[0][0] != "table") {
     return damaged("\"settings\" is a " + kind.rows[0][0] + ", not a table");
