@@ -22,8 +22,9 @@
 namespace {
 
 constexpr double kDt = 1.0 / 60.0;
-// Frames the level plays before it counts as settled (its start, the first camera blends).
-constexpr int kSettleFrames = 600;
+// Frames the level plays before it counts as settled: its start, the opening camera blends and the
+// first objectives shown (30 s).
+constexpr int kSettleFrames = 1800;
 constexpr int kCountedFrames = 600;
 
 void BM_LevelFrame_Classroom(benchmark::State& state) {

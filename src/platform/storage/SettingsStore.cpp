@@ -1,5 +1,7 @@
 #include "platform/storage/SettingsStore.h"
 
+#include <sys/stat.h>
+
 #include <fcntl.h>
 #include <sqlite3.h>
 
@@ -358,6 +360,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
   OpenError error;
   if (auto store = TryOpen(name, true, error)) {
     store->file_ = path;
+    store->walFile_ = name + "-wal";
     return store;
   }
 
@@ -384,6 +387,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
   OpenError fresh;
   if (auto store = TryOpen(name, true, fresh)) {
     store->file_ = path;
+    store->walFile_ = name + "-wal";
     return store;
   }
   log::Error("cannot create a fresh settings file \"" + name + "\" (" + fresh.message +
@@ -415,18 +419,48 @@ SettingsStore::~SettingsStore() {
   sqlite3_close(db_);
 }
 
+SettingsStore::FileStamp SettingsStore::Stamp() const {
+  FileStamp stamp;
+  if (file_.empty()) return stamp;  // in memory: nothing else can change it
+  struct stat info {};
+  if (stat(file_.c_str(), &info) == 0) {
+    stamp.size = info.st_size;
+    stamp.seconds = info.st_mtim.tv_sec;
+    stamp.nanoseconds = info.st_mtim.tv_nsec;
+  }
+  if (stat(walFile_.c_str(), &info) == 0) {
+    stamp.walSize = info.st_size;
+    stamp.walSeconds = info.st_mtim.tv_sec;
+    stamp.walNanoseconds = info.st_mtim.tv_nsec;
+  }
+  return stamp;
+}
+
 bool SettingsStore::ReadStored(std::string_view key, int& value) const {
   if (select_ == nullptr) {
     return false;
+  }
+  // Game code reads its settings every frame: values already read are answered from memory
+  // while neither the file nor its log has changed on disk (another program's writes show).
+  if (const FileStamp now = Stamp(); now != knownStamp_) {
+    known_.clear();
+    knownStamp_ = now;
+  }
+  if (const auto it = known_.find(key); it != known_.end()) {
+    if (it->second) value = *it->second;
+    return it->second.has_value();
   }
   ResetOnExit reset(select_);
   BindKey(select_, key);
   int rc = sqlite3_step(select_);
   if (rc == SQLITE_ROW) {
     value = ClampToInt(sqlite3_column_int64(select_, 0));
+    known_.emplace(std::string(key), value);
     return true;
   }
-  if (rc != SQLITE_DONE && !readErrorLogged_) {
+  if (rc == SQLITE_DONE) {
+    known_.emplace(std::string(key), std::nullopt);
+  } else if (!readErrorLogged_) {
     readErrorLogged_ = true;
     log::Error("cannot read the settings from \"" + file_.string() + "\" (" + sqlite3_errmsg(db_) +
                "); unreadable settings count as unset");
@@ -438,9 +472,16 @@ std::string SettingsStore::WriteStored(std::string_view key, int value) {
   ResetOnExit reset(upsert_);
   BindKey(upsert_, key);
   sqlite3_bind_int(upsert_, 2, value);
+  const bool known = Stamp() == knownStamp_;
   if (sqlite3_step(upsert_) == SQLITE_DONE) {
+    // The values read stay good across this store's own write, unless the file had changed
+    // since they were read.
+    if (!known) known_.clear();
+    known_.insert_or_assign(std::string(key), value);
+    knownStamp_ = Stamp();
     return {};
   }
+  known_.clear();
   std::string message = sqlite3_errmsg(db_);
   return message.empty() ? "unknown error" : message;
 }
