@@ -11,10 +11,11 @@
 #include "app/ServiceSetup.h"
 #include "app/StepContext.h"
 #include "app/StopSignal.h"
-#include "platform/desktop/DesktopPlayer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
+#include "platform/host/DesktopHost.h"
+#include "platform/host/DesktopLoader.h"
 #include "platform/reflect/Value.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/DataFolder.h"
@@ -106,12 +107,12 @@ int Runner::Run() {
 
   // The desktop window opens before the first scene loads, so sound goes to its device from the
   // start. Without a display the run goes on headless, paced to real time.
-  zv::DesktopPlayer* player = nullptr;
+  zv::DesktopHost* player = nullptr;
   if (options_.desktop) {
-    auto& desktop = world.AddSystem<zv::DesktopPlayer>();
     std::string why;
-    if (desktop.Create(world, {}, why)) {
-      player = &desktop;
+    zv::DesktopHost* desktop = zv::DesktopLoader::AddPlayer(world, why);
+    if (desktop && desktop->Create(world, {}, why)) {
+      player = desktop;
     } else if (options_.screenshot) {
       err_ << options_.screenshot->string() << ": a screenshot needs the desktop window, and "
            << why << "; try: " << kVirtualDisplayHint << "\n";
@@ -131,6 +132,7 @@ int Runner::Run() {
   }
 
   StepContext ctx(world, scenes, settings);
+  ctx.SetDesktop(player);
   auto paceStart = std::chrono::steady_clock::now();
   long long frame = 0;
   long long pacedFrame = 0;

@@ -489,3 +489,8 @@ bool DesktopPlayer::SaveScreenshot(World& world, const std::filesystem::path& fi
 }  // namespace zv
 
 ZV_PLACE_SYSTEM(zv::DesktopPlayer, kDesktop);
+
+// What DesktopLoader looks up once it has loaded this library.
+extern "C" zv::DesktopHost* zv_AddDesktopPlayer(zv::World& world) {
+  return &world.AddSystem<zv::DesktopPlayer>();
+}

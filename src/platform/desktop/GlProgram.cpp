@@ -26,10 +26,15 @@ GLuint Compile(GLenum kind, const char* source, const std::string& what, std::st
 }  // namespace
 
 unsigned GlProgram::Link(const char* vertex, const char* fragment, const std::string& what,
-                         std::string& why) {
+                         std::string& why, const std::string& defines) {
   const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, what, why);
   if (!vs) return 0;
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, what, why);
+  std::string source(fragment);
+  if (!defines.empty()) {
+    const size_t afterVersion = source.find('\n');
+    source.insert(afterVersion == std::string::npos ? source.size() : afterVersion + 1, defines);
+  }
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, source.c_str(), what, why);
   if (!fs) {
     glDeleteShader(vs);
     return 0;

@@ -105,7 +105,10 @@ float Shadow(vec3 n) {
 }
 
 void main() {
+#ifdef DISSOLVE
+  // Only this variant may discard: without it the rasteriser can test depth before shading.
   if (uDissolve >= 0.0 && Hash(floor(vWorld * 30.0)) >= uDissolve) discard;
+#endif
   vec3 n = normalize(vNormal);
   // Both sides lit: the side the camera sees faces it.
   if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
@@ -327,26 +330,34 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::CreatePrograms(std::string& why) {
   program_ = GlProgram::Link(kVertexShader, kFragmentShader, "shader", why);
   if (!program_) return false;
+  dissolveProgram_ =
+      GlProgram::Link(kVertexShader, kFragmentShader, "shader", why, "#define DISSOLVE\n");
+  if (!dissolveProgram_) return false;
   depthProgram_ = GlProgram::Link(kDepthVertexShader, kDepthFragmentShader, "shader", why);
   if (!depthProgram_) return false;
-  auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
-  u_.model = at("uModel");
-  u_.viewProj = at("uViewProj");
-  u_.normal = at("uNormal");
-  u_.lightViewProj = at("uLightViewProj");
-  u_.color = at("uColor");
-  u_.emission = at("uEmission");
-  u_.textured = at("uTextured");
-  u_.texture = at("uTexture");
-  u_.tiling = at("uTiling");
-  u_.dissolve = at("uDissolve");
-  u_.shadow = at("uShadow");
-  u_.receive = at("uReceive");
-  u_.lightDir = at("uLightDir");
-  u_.lightColor = at("uLightColor");
-  u_.sky = at("uSky");
-  u_.ground = at("uGround");
-  u_.cameraPos = at("uCameraPos");
+  for (int k = 0; k < 2; ++k) {
+    const unsigned program = LitProgram(k);
+    auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
+    LitUniforms& u = litUniforms_[k];
+    u.model = at("uModel");
+    u.viewProj = at("uViewProj");
+    u.normal = at("uNormal");
+    u.lightViewProj = at("uLightViewProj");
+    u.color = at("uColor");
+    u.emission = at("uEmission");
+    u.textured = at("uTextured");
+    u.texture = at("uTexture");
+    u.tiling = at("uTiling");
+    u.dissolve = at("uDissolve");
+    u.shadow = at("uShadow");
+    u.receive = at("uReceive");
+    u.lightDir = at("uLightDir");
+    u.lightColor = at("uLightColor");
+    u.sky = at("uSky");
+    u.ground = at("uGround");
+    u.cameraPos = at("uCameraPos");
+  }
+  u_ = litUniforms_[0];
   uDepthModel_ = glGetUniformLocation(depthProgram_, "uModel");
   uDepthViewProj_ = glGetUniformLocation(depthProgram_, "uViewProj");
   return true;
@@ -462,6 +473,8 @@ void GlRenderer::Destroy() {
   shadowFbo_ = 0;
   shadowMap_ = 0;
   if (program_) glDeleteProgram(program_);
+  if (dissolveProgram_) glDeleteProgram(dissolveProgram_);
+  dissolveProgram_ = 0;
   if (depthProgram_) glDeleteProgram(depthProgram_);
   program_ = 0;
   depthProgram_ = 0;
@@ -728,6 +741,9 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items) {
     const float det = glm::determinant(linear);
     if (!std::isfinite(det) || std::abs(det) < 1e-12f) continue;  // flattened to nothing
     const glm::mat3 normal = glm::transpose(glm::inverse(linear));
+    if (const int variant = item.dissolve >= 0.0f ? 1 : 0; variant != litVariant_) {
+      UseLit(variant);
+    }
     glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(item.model));
     glUniformMatrix3fv(u_.normal, 1, GL_FALSE, glm::value_ptr(normal));
     glUniform4fv(u_.color, 1, glm::value_ptr(item.color));
@@ -760,8 +776,15 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items) {
     glDrawArrays(GL_TRIANGLES, 0, m.vertexCount);
     ++drawn_;
   }
+  if (litVariant_ != 0) UseLit(0);
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
+}
+
+void GlRenderer::UseLit(int variant) {
+  glUseProgram(LitProgram(variant));
+  u_ = litUniforms_[variant];
+  litVariant_ = variant;
 }
 
 void GlRenderer::AddDebugLines(World& world, std::vector<DrawItem>& opaque) {
@@ -809,11 +832,13 @@ void GlRenderer::Draw(World& world, bool debugLines) {
   if (debugLines) AddDebugLines(world, opaque);
   std::sort(blended.begin(), blended.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
-  // Opaque items in runs of the same mesh, texture and culling, near to far within a run (so
-  // hidden surfaces are shaded less).
+  // Opaque items in runs of the same shader variant, mesh, texture and culling, near to far within
+  // a run (so hidden surfaces are shaded less).
   std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-    return std::tie(a.mesh, a.texture, a.cullBack, a.depth) <
-           std::tie(b.mesh, b.texture, b.cullBack, b.depth);
+    const bool aDissolves = a.dissolve >= 0.0f;
+    const bool bDissolves = b.dissolve >= 0.0f;
+    return std::tie(aDissolves, a.mesh, a.texture, a.cullBack, a.depth) <
+           std::tie(bDissolves, b.mesh, b.texture, b.cullBack, b.depth);
   });
   const glm::vec3 lightDir = sun ? -glm::normalize(sun->transform()->forward()) : kDefaultLightDir;
   const glm::vec3 cameraPos = camera->transform()->position();
@@ -824,20 +849,22 @@ void GlRenderer::Draw(World& world, bool debugLines) {
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  glUseProgram(program_);
-  glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniformMatrix4fv(u_.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-  glUniform3fv(u_.lightDir, 1, glm::value_ptr(lightDir));
   const glm::vec3 lightColor = sunLight_ ? kLightColor * ToLinear(glm::vec3(sunLight_->color)) *
                                                std::max(0.0f, sunLight_->intensity)
                                          : kLightColor;
-  sunLight_ = nullptr;  // valid during Draw only
-  glUniform3fv(u_.lightColor, 1, glm::value_ptr(lightColor));
-  glUniform3fv(u_.sky, 1, glm::value_ptr(kSkyAmbient));
-  glUniform3fv(u_.ground, 1, glm::value_ptr(kGroundAmbient));
-  glUniform3fv(u_.cameraPos, 1, glm::value_ptr(cameraPos));
-  glUniform1i(u_.texture, 0);
-  glUniform1i(u_.shadow, 1);
+  sunLight_ = nullptr;          // valid during Draw only
+  for (const int k : {1, 0}) {  // both variants; the plain one stays in use
+    UseLit(k);
+    glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(u_.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniform3fv(u_.lightDir, 1, glm::value_ptr(lightDir));
+    glUniform3fv(u_.lightColor, 1, glm::value_ptr(lightColor));
+    glUniform3fv(u_.sky, 1, glm::value_ptr(kSkyAmbient));
+    glUniform3fv(u_.ground, 1, glm::value_ptr(kGroundAmbient));
+    glUniform3fv(u_.cameraPos, 1, glm::value_ptr(cameraPos));
+    glUniform1i(u_.texture, 0);
+    glUniform1i(u_.shadow, 1);
+  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glActiveTexture(GL_TEXTURE0);

@@ -123,11 +123,19 @@ class GlRenderer {
                                          const glm::vec3& lightDir) const;
   void DrawShadows(const std::vector<DrawItem>& items, const glm::mat4& lightViewProj);
   void DrawItems(const std::vector<DrawItem>& items);
+  // The lit program's variants: 0 plain, 1 with the dissolve's holes (the only one that discards).
+  [[nodiscard]] unsigned LitProgram(int variant) const {
+    return variant ? dissolveProgram_ : program_;
+  }
+  void UseLit(int variant);
   bool CreatePrograms(std::string& why);
   void CreateMeshes();
   bool CreateShadowMap(std::string& why);
 
   unsigned program_ = 0;
+  unsigned dissolveProgram_ = 0;
+  std::array<LitUniforms, 2> litUniforms_{};  // by variant
+  int litVariant_ = 0;                        // the variant in use, whose uniforms u_ holds
   unsigned depthProgram_ = 0;
   LitUniforms u_;
   int uDepthModel_ = -1;

@@ -30,8 +30,7 @@ DesktopHost* DesktopLoader::AddPlayer(World& world, std::string& why) {
     library = dlopen(LibraryPath().c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
       const char* error = dlerror();
-      why = std::string("the desktop player cannot be loaded (") +
-            (error ? error : kLibrary) + ")";
+      why = std::string("the desktop player cannot be loaded (") + (error ? error : kLibrary) + ")";
       return nullptr;
     }
   }
