@@ -5,7 +5,9 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 #include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -191,6 +193,19 @@ GLuint Upload(const TexturePixels& picture) {
 }
 
 // [SECTION] Meshes
+
+// Interleaved vertices (6 floats each) as the distinct vertices and the triangles' indices.
+void IndexVertices(const std::vector<float>& vertices, std::vector<float>& unique,
+                   std::vector<unsigned>& indices) {
+  std::map<std::array<float, 6>, unsigned> seen;
+  for (size_t v = 0; v + 5 < vertices.size(); v += 6) {
+    std::array<float, 6> key{};
+    std::copy_n(vertices.begin() + static_cast<std::ptrdiff_t>(v), 6, key.begin());
+    const auto [it, added] = seen.emplace(key, static_cast<unsigned>(unique.size() / 6));
+    if (added) unique.insert(unique.end(), key.begin(), key.end());
+    indices.push_back(it->second);
+  }
+}
 
 // Flat-faced vertices with normals smoothed across gentle edges: position, normal interleaved.
 std::vector<float> ShadedVertices(const PrimitiveMesh& mesh) {
@@ -402,15 +417,25 @@ void GlRenderer::CreateMeshes() {
     glGenBuffers(1, &m.vbo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
-                 vertices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
                           reinterpret_cast<const void*>(3 * sizeof(float)));
+    // Indexed, so a vertex that smooth faces share is shaded once per draw, not once per face.
+    std::vector<float> unique;
+    std::vector<unsigned> indices;
+    IndexVertices(vertices, unique, indices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(unique.size() * sizeof(float)),
+                 unique.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &m.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)), indices.data(),
+                 GL_STATIC_DRAW);
     glBindVertexArray(0);
-    m.vertexCount = static_cast<int>(vertices.size() / 6);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    m.indexCount = static_cast<int>(indices.size());
   }
 }
 
@@ -460,6 +485,7 @@ void GlRenderer::Destroy() {
   for (GpuMesh& m : meshes_) {
     if (m.vao) glDeleteVertexArrays(1, &m.vao);
     if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.ebo) glDeleteBuffers(1, &m.ebo);
     m = GpuMesh{};
   }
   if (figureVao_) glDeleteVertexArrays(1, &figureVao_);
@@ -471,6 +497,7 @@ void GlRenderer::Destroy() {
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowMap_) glDeleteTextures(1, &shadowMap_);
   shadowFbo_ = 0;
+  shadowViewProj_ = glm::mat4(0.0f);  // a new map is drawn before it is used
   shadowMap_ = 0;
   if (program_) glDeleteProgram(program_);
   if (dissolveProgram_) glDeleteProgram(dissolveProgram_);
@@ -720,7 +747,7 @@ void GlRenderer::DrawShadows(const std::vector<DrawItem>& items, const glm::mat4
     glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, glm::value_ptr(item.model));
     const GpuMesh& m = meshes_[item.mesh];
     glBindVertexArray(m.vao);
-    glDrawArrays(GL_TRIANGLES, 0, m.vertexCount);
+    glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
   }
   const glm::mat4 identity(1.0f);
   glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, glm::value_ptr(identity));
@@ -773,7 +800,7 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items) {
       glBindVertexArray(m.vao);
       boundMesh = item.mesh;
     }
-    glDrawArrays(GL_TRIANGLES, 0, m.vertexCount);
+    glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawn_;
   }
   if (litVariant_ != 0) UseLit(0);
@@ -844,8 +871,15 @@ void GlRenderer::Draw(World& world, bool debugLines) {
   const glm::vec3 cameraPos = camera->transform()->position();
 
   UploadFigures();
-  const glm::mat4 lightViewProj = ShadowViewProj(opaque, lightDir);
-  DrawShadows(opaque, lightViewProj);
+  // The shadow map is drawn every kShadowFrames frames (a moving figure's shadow lags a frame at
+  // most) and at once when the light or the extent of the scene changes.
+  if (const glm::mat4 fit = ShadowViewProj(opaque, lightDir);
+      fit != shadowViewProj_ || ++shadowAge_ >= kShadowFrames) {
+    DrawShadows(opaque, fit);
+    shadowViewProj_ = fit;
+    shadowAge_ = 0;
+  }
+  const glm::mat4& lightViewProj = shadowViewProj_;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);

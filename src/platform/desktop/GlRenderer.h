@@ -52,6 +52,8 @@ class GlRenderer {
   static constexpr glm::vec4 kSkyColor{0.62f, 0.78f, 0.92f, 1.0f};
   // The side of the square shadow map, in texels.
   static constexpr int kShadowMapSize = 1024;
+  // Frames between redraws of the shadow map while the light and the scene's extent hold still.
+  static constexpr int kShadowFrames = 2;
   // The shapes figures are made of, drawn coarser than the primitives of the same names.
   static constexpr std::array<std::string_view, 4> kFigureShapes = {"sphere", "capsule", "cylinder",
                                                                     "cube"};
@@ -80,7 +82,8 @@ class GlRenderer {
   struct GpuMesh {
     unsigned vao = 0;
     unsigned vbo = 0;
-    int vertexCount = 0;
+    unsigned ebo = 0;
+    int indexCount = 0;
     glm::vec3 min{0.0f};
     glm::vec3 max{0.0f};
   };
@@ -144,6 +147,8 @@ class GlRenderer {
   std::vector<DrawItem> opaque_;     // this frame's, kept between frames for their storage
   std::vector<DrawItem> blended_;
   unsigned shadowFbo_ = 0;
+  glm::mat4 shadowViewProj_{0.0f};  // the light's view of the shadow map as last drawn
+  int shadowAge_ = 0;               // frames since then
   unsigned shadowMap_ = 0;
   std::array<std::vector<float>, 4> figureShapes_;  // position, normal, in kFigureShapes order
   std::vector<float> figureBatch_;                  // position, normal, colour per vertex
