@@ -216,6 +216,7 @@ void DesktopPlayer::Destroy() {
   }
   if (glContext_) SDL_GL_DeleteContext(glContext_);
   glContext_ = nullptr;
+  SdlAudioBackend::QuitUnused();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
