@@ -7,15 +7,13 @@
 // world with no conversation open. Both report heap allocations per frame ("allocs/frame"), which
 // must be 0 for the brain and the same for typing as without it.
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include "AllocationCounter.h"
 #include "level/DialogueManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraBrain.h"
@@ -24,25 +22,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Text.h"
-
-namespace {
-
-std::atomic<long long> gAllocations{0};
-
-}  // namespace
-
-// Counts every heap allocation of the program, for the allocs/frame counters.
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -71,13 +50,12 @@ void BM_CameraBrain_30Cameras(benchmark::State& state) {
   }
   world.Step(kDt);
   zv::CameraSystem& system = zv::CameraSystem::Of(world);
-  const long long before = gAllocations.load();
+  const bench::AllocationCounter allocations;
   for (auto _ : state) {
     system.CameraBrain(world);
     benchmark::DoNotOptimize(main->transform()->localPosition);
   }
-  state.counters["allocs/frame"] = benchmark::Counter(
-      static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs/frame"] = allocations.PerIteration(state);
   state.SetItemsProcessed(state.iterations() * kCameras);
 }
 
@@ -116,10 +94,9 @@ void TypingFrames(benchmark::State& state, bool talk) {
   world.Step(kDt);
   if (talk) manager->StartDialogue(conversation);
   world.Step(kDt);
-  const long long before = gAllocations.load();
+  const bench::AllocationCounter allocations;
   for (auto _ : state) world.Step(kDt);
-  state.counters["allocs/frame"] = benchmark::Counter(
-      static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs/frame"] = allocations.PerIteration(state);
   state.SetItemsProcessed(state.iterations());
 }
 

@@ -1,7 +1,9 @@
 // Desktop frame time at 1280x720 with software OpenGL on 2 cores (Mesa's llvmpipe): the shipped
 // classroom with its HUD, a whole frame from events to the presented picture, against the bare
 // window (SDL2, a GL 3.3 context and a UI frame of a few rectangles) in the same run. Target: the
-// full scene stays under 8 ms a frame.
+// full scene stays under 8 ms a frame. The first-frame pair times start-up: from nothing to the
+// first picture presented (for the game: world, services, window, the classroom loaded); target:
+// at most twice the bare window's.
 //
 // Needs a display: xvfb-run -a -s "-screen 0 1280x720x24" build/bin/zelvora_bench
 //   --benchmark_filter=Desktop
@@ -13,6 +15,8 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
+
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -50,36 +54,54 @@ bool SoftwareDisplay(benchmark::State& state) {
   return true;
 }
 
-void BM_DesktopBareWindow(benchmark::State& state) {
-  if (!SoftwareDisplay(state)) return;
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetMainReady();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    state.SkipWithError(SDL_GetError());
-    return;
+// The bare window: SDL2, a GL 3.3 context and ImGui, opened in the constructor.
+class BareWindow {
+ public:
+  explicit BareWindow(benchmark::State& state) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetMainReady();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      state.SkipWithError(SDL_GetError());
+      return;
+    }
+    video_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+    window_ = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
+                               kHeight, SDL_WINDOW_OPENGL);
+    context_ = window_ ? SDL_GL_CreateContext(window_) : nullptr;
+    if (!context_) {
+      state.SkipWithError(SDL_GetError());
+      return;
+    }
+    SDL_GL_SetSwapInterval(0);
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    ImGui_ImplSDL2_InitForOpenGL(window_, context_);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    imgui_ = true;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
-  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        kWidth, kHeight, SDL_WINDOW_OPENGL);
-  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-  if (!context) {
-    state.SkipWithError(SDL_GetError());
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return;
+  ~BareWindow() {
+    if (imgui_) {
+      ImGui_ImplOpenGL3_Shutdown();
+      ImGui_ImplSDL2_Shutdown();
+      ImGui::DestroyContext();
+    }
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
-  SDL_GL_SetSwapInterval(0);
-  ImGui::CreateContext();
-  ImGui::GetIO().IniFilename = nullptr;
-  ImGui_ImplSDL2_InitForOpenGL(window, context);
-  ImGui_ImplOpenGL3_Init("#version 330 core");
-  auto frame = [&] {
+  BareWindow(const BareWindow&) = delete;
+  BareWindow& operator=(const BareWindow&) = delete;
+
+  [[nodiscard]] bool open() const { return imgui_; }
+
+  void Frame() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) ImGui_ImplSDL2_ProcessEvent(&e);
     ImGui_ImplOpenGL3_NewFrame();
@@ -95,63 +117,131 @@ void BM_DesktopBareWindow(benchmark::State& state) {
     glClearColor(0.6f, 0.75f, 0.9f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    SDL_GL_SwapWindow(window);
-  };
-  for (int i = 0; i < kWarmUpFrames; ++i) frame();
-  for (auto _ : state) frame();
-  ImGui_ImplOpenGL3_Shutdown();
-  ImGui_ImplSDL2_Shutdown();
-  ImGui::DestroyContext();
-  SDL_GL_DeleteContext(context);
-  SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-BENCHMARK(BM_DesktopBareWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+    SDL_GL_SwapWindow(window_);
+  }
 
-void BM_DesktopClassroomFrame(benchmark::State& state) {
-  if (!SoftwareDisplay(state)) return;
-  zv::log::SetStdoutEnabled(false);
-  app::TempFolder data("zelvora-bench-");
-  zv::World world;
-  auto& scenes = world.AddSystem<zv::SceneManager>(world, zv::ContentFolder(ZV_CONTENT_DIR));
-  zv::ContentErrors errors;
-  app::RunOptions options;
-  options.content = ZV_CONTENT_DIR;
-  options.dataDir = data.path();
-  std::ostringstream err;
-  if (!scenes.LoadProject(errors) || !app::ServiceSetup::Install(world, options, err)) {
-    const std::string problem = "the shipped content does not load: " + err.str() +
-                                (errors.empty() ? "" : errors.front().message);
-    state.SkipWithError(problem.c_str());
-    return;
+ private:
+  bool video_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  bool imgui_ = false;
+};
+
+// The shipped game in the desktop player at 1280x720, its classroom loaded, opened in the
+// constructor as the game's runner opens it (world, services, window, then the level).
+class ClassroomWindow {
+ public:
+  explicit ClassroomWindow(benchmark::State& state) : data_("zelvora-bench-") {
+    zv::log::SetStdoutEnabled(false);
+    auto& scenes = world_.AddSystem<zv::SceneManager>(world_, zv::ContentFolder(ZV_CONTENT_DIR));
+    zv::ContentErrors errors;
+    app::RunOptions options;
+    options.content = ZV_CONTENT_DIR;
+    options.dataDir = data_.path();
+    std::ostringstream err;
+    if (!scenes.LoadProject(errors) || !app::ServiceSetup::Install(world_, options, err)) {
+      const std::string problem = "the shipped content does not load: " + err.str() +
+                                  (errors.empty() ? "" : errors.front().message);
+      state.SkipWithError(problem.c_str());
+      return;
+    }
+    world_.project().screenWidth = kWidth;
+    world_.project().screenHeight = kHeight;
+    zv::DataFolder::SetCurrent(world_, data_.path());
+    world_.SetService<zv::SettingsStore>(zv::SettingsStore::InMemory());
+    player_ = &world_.AddSystem<zv::DesktopPlayer>();
+    zv::DesktopPlayer::Options window;
+    window.vsync = false;
+    window.limitFrameRate = false;
+    std::string why;
+    if (!player_->Create(world_, window, why)) {
+      state.SkipWithError(why.c_str());
+      return;
+    }
+    if (!scenes.LoadSceneNow("Classroom")) {
+      state.SkipWithError("the classroom does not load");
+      return;
+    }
+    open_ = true;
   }
-  world.project().screenWidth = kWidth;
-  world.project().screenHeight = kHeight;
-  zv::DataFolder::SetCurrent(world, data.path());
-  world.SetService<zv::SettingsStore>(zv::SettingsStore::InMemory());
-  auto& player = world.AddSystem<zv::DesktopPlayer>();
-  zv::DesktopPlayer::Options window;
-  window.vsync = false;
-  window.limitFrameRate = false;
-  std::string why;
-  if (!player.Create(world, window, why)) {
-    state.SkipWithError(why.c_str());
-    return;
+  ~ClassroomWindow() {
+    if (player_) player_->Destroy();
   }
-  if (!scenes.LoadSceneNow("Classroom")) {
-    state.SkipWithError("the classroom does not load");
-    player.Destroy();
-    return;
+  ClassroomWindow(const ClassroomWindow&) = delete;
+  ClassroomWindow& operator=(const ClassroomWindow&) = delete;
+
+  [[nodiscard]] bool open() const { return open_; }
+
+  void Frame() {
+    player_->BeginFrame(world_);
+    world_.Step(kDt);
+    player_->EndFrame();
   }
-  auto frame = [&] {
-    player.BeginFrame(world);
-    world.Step(kDt);
-    player.EndFrame();
-  };
-  for (int i = 0; i < kWarmUpFrames; ++i) frame();
-  for (auto _ : state) frame();
-  player.Destroy();
+
+ private:
+  app::TempFolder data_;
+  zv::World world_;
+  zv::DesktopPlayer* player_ = nullptr;
+  bool open_ = false;
+};
+
+// CPU seconds the whole process has used, every thread (the software renderer's too).
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
+
+// Steady frames; "cpu ms/frame" is the process's CPU time (all threads) per frame.
+template <class Window>
+void SteadyFrames(benchmark::State& state) {
+  if (!SoftwareDisplay(state)) return;
+  Window window(state);
+  if (!window.open()) return;
+  for (int i = 0; i < kWarmUpFrames; ++i) window.Frame();
+  const double cpuBefore = ProcessCpuSeconds();
+  for (auto _ : state) window.Frame();
+  state.counters["cpu ms/frame"] =
+      (ProcessCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
+}
+
+// From nothing to the first frame on screen, closing again outside the timing.
+template <class Window>
+void FirstFrame(benchmark::State& state) {
+  if (!SoftwareDisplay(state)) return;
+  for (auto _ : state) {
+    auto window = std::make_unique<Window>(state);
+    if (!window->open()) return;
+    window->Frame();
+    state.PauseTiming();
+    window.reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_DesktopBareWindow(benchmark::State& state) {
+  SteadyFrames<BareWindow>(state);
+}
+void BM_DesktopClassroomFrame(benchmark::State& state) {
+  SteadyFrames<ClassroomWindow>(state);
+}
+void BM_DesktopBareWindowFirstFrame(benchmark::State& state) {
+  FirstFrame<BareWindow>(state);
+}
+void BM_DesktopClassroomFirstFrame(benchmark::State& state) {
+  FirstFrame<ClassroomWindow>(state);
+}
+
+BENCHMARK(BM_DesktopBareWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DesktopClassroomFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DesktopBareWindowFirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK(BM_DesktopClassroomFirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 }  // namespace

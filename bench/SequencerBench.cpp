@@ -4,34 +4,18 @@
 // (lights). The subject also reports its heap allocations per frame ("allocs/frame"), which must
 // be 0: the graph keeps every buffer it needs from when it was built.
 
-#include <atomic>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include "AllocationCounter.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/render/Light.h"
 #include "platform/sequencer/CutscenePlayer.h"
 #include "platform/sequencer/TimelineAsset.h"
-
-extern "C" void* __libc_malloc(std::size_t size);  // NOLINT: glibc's own allocator entry
-
-namespace {
-
-std::atomic<long long> gMallocs{0};
-
-}  // namespace
-
-// Counts the program's heap allocations (operator new ends here too) for allocs/frame; the
-// memory is glibc's, so its own free releases it.
-extern "C" void* malloc(std::size_t size) {  // NOLINT: interposes the C library's malloc
-  gMallocs.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(size);
-}
 
 namespace {
 
@@ -97,19 +81,18 @@ double FrameTime(long long frame) {
 }
 
 void BM_Sequencer_Evaluate20Tracks(benchmark::State& state) {
-  const long long start = gMallocs.load();
+  const bench::AllocationCounter building;
   Rig rig;
   // Shows the counter counts: building the world and the graph allocates plenty.
-  state.counters["allocs/build"] = static_cast<double>(gMallocs.load() - start);
+  state.counters["allocs/build"] = static_cast<double>(building.Count());
   long long frame = 0;
-  const long long before = gMallocs.load();
+  const bench::AllocationCounter allocations;
   for (auto _ : state) {
     rig.director->SetTime(FrameTime(frame++));
     rig.director->Evaluate();
     benchmark::DoNotOptimize(rig.lights.back()->intensity);
   }
-  state.counters["allocs/frame"] = benchmark::Counter(
-      static_cast<double>(gMallocs.load() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs/frame"] = allocations.PerIteration(state);
   state.SetItemsProcessed(state.iterations() * kTracks);
 }
 

@@ -12,10 +12,11 @@
 #include "app/ServiceSetup.h"
 #include "app/StepContext.h"
 #include "app/StopSignal.h"
-#include "platform/desktop/DesktopPlayer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
+#include "platform/host/DesktopHost.h"
+#include "platform/host/DesktopLoader.h"
 #include "platform/reflect/Value.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/DataFolder.h"
@@ -118,13 +119,13 @@ Outcome OpenSettings(zv::World& world, const RunOptions& options, zv::SettingsSt
 
 // The desktop window opens before the first scene loads, so sound goes to its device from the
 // start. Without a display the run goes on headless, paced to real time.
-Outcome OpenWindow(zv::World& world, const RunOptions& options, zv::DesktopPlayer*& player,
+Outcome OpenWindow(zv::World& world, const RunOptions& options, zv::DesktopHost*& player,
                    std::ostream& err) {
   if (!options.desktop) return std::nullopt;
-  auto& desktop = world.AddSystem<zv::DesktopPlayer>();
   std::string why;
-  if (desktop.Create(world, {}, why)) {
-    player = &desktop;
+  zv::DesktopHost* desktop = zv::DesktopLoader::AddPlayer(world, why);
+  if (desktop && desktop->Create(world, {}, why)) {
+    player = desktop;
   } else if (options.screenshot) {
     err << options.screenshot->string() << ": a screenshot needs the desktop window, and " << why
         << "; try: " << kVirtualDisplayHint << "\n";
@@ -170,7 +171,7 @@ struct FramesEnd {
 };
 
 FramesEnd RunFrames(zv::World& world, zv::SceneManager& scenes, std::optional<RunnerScript>& script,
-                    StepContext& ctx, zv::DesktopPlayer* player, const RunOptions& options,
+                    StepContext& ctx, zv::DesktopHost* player, const RunOptions& options,
                     std::ostream& err) {
   const std::string scriptName = options.script ? options.script->string() : "";
   Pacer pacer(options.dt);
@@ -214,7 +215,7 @@ FramesEnd RunFrames(zv::World& world, zv::SceneManager& scenes, std::optional<Ru
 }
 
 // After the frames: the screenshot, the window closed, the steps that never came due.
-int Finish(zv::World& world, zv::DesktopPlayer* player, std::optional<RunnerScript>& script,
+int Finish(zv::World& world, zv::DesktopHost* player, std::optional<RunnerScript>& script,
            StepContext& ctx, const FramesEnd& end, const RunOptions& options, std::ostream& err) {
   if (player && options.screenshot) {
     std::string why;
@@ -262,7 +263,7 @@ int Runner::Run() {
   zv::SettingsStore* settings = nullptr;
   if (Outcome exit = OpenSettings(world, options_, settings, err_)) return *exit;
   world.random().Seed(options_.seed);
-  zv::DesktopPlayer* player = nullptr;
+  zv::DesktopHost* player = nullptr;
   if (Outcome exit = OpenWindow(world, options_, player, err_)) return *exit;
 
   LogSceneLoads(scenes);
@@ -272,6 +273,7 @@ int Runner::Run() {
     return kExitBadInput;
   }
   StepContext ctx(world, scenes, *settings);
+  ctx.SetDesktop(player);
   const FramesEnd end = RunFrames(world, scenes, script, ctx, player, options_, err_);
   if (end.exit) return *end.exit;
   return Finish(world, player, script, ctx, end, options_, err_);

@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace zv {
+class DesktopHost;
 class GameObject;
 class SceneManager;
 class SettingsStore;
@@ -23,6 +24,9 @@ class StepContext {
   [[nodiscard]] zv::World& world() const { return world_; }
   [[nodiscard]] zv::SceneManager& scenes() const { return scenes_; }
   [[nodiscard]] zv::SettingsStore& settings() const { return settings_; }
+  // The desktop window the run plays in, or nullptr when headless.
+  [[nodiscard]] zv::DesktopHost* desktop() const { return desktop_; }
+  void SetDesktop(zv::DesktopHost* desktop) { desktop_ = desktop; }
 
   // The step about to run; warnings and failures name it.
   void Begin(int stepIndex) { step_ = stepIndex; }
@@ -46,6 +50,7 @@ class StepContext {
   zv::World& world_;
   zv::SceneManager& scenes_;
   zv::SettingsStore& settings_;
+  zv::DesktopHost* desktop_ = nullptr;
   int step_ = -1;
   bool quit_ = false;
   std::vector<std::string> failures_;

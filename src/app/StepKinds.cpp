@@ -9,12 +9,12 @@
 #include "app/ProbeTarget.h"
 #include "app/RunnerReadContext.h"
 #include "app/StepContext.h"
-#include "platform/desktop/DesktopPlayer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/events/SceneEvent.h"
+#include "platform/host/DesktopHost.h"
 #include "platform/input/Input.h"
 #include "platform/reflect/Registry.h"
 #include "platform/services/LocalNotifications.h"
@@ -319,7 +319,7 @@ Action ParseScreenshot(const zv::Json& body, const std::string& path, zv::ReadCo
     return {};
   }
   return [file = body.get<std::string>()](StepContext& s) {
-    zv::DesktopPlayer* player = s.world().GetSystem<zv::DesktopPlayer>();
+    zv::DesktopHost* player = s.desktop();
     if (!player || !player->created()) {
       s.Warn("a screenshot needs the desktop window (zelvora play)");
       return;

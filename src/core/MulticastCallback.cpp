@@ -8,6 +8,11 @@ void MulticastCallback::Add(const Entry& e) {
   auto next =
       list_ ? std::make_shared<std::vector<Entry>>(*list_) : std::make_shared<std::vector<Entry>>();
   next->push_back(e);
+  Replace(std::move(next));
+}
+
+void MulticastCallback::Replace(std::shared_ptr<const std::vector<Entry>> next) {
+  if (invoking_ > 0 && list_) retired_.push_back(std::move(list_));
   list_ = std::move(next);
 }
 
@@ -18,13 +23,24 @@ void MulticastCallback::Remove(const Entry& e) {
   auto next = std::make_shared<std::vector<Entry>>(*list_);
   next->erase(next->begin() + (std::distance(it, list_->rend()) - 1));
   // An empty list is held as no list at all.
-  list_ = next->empty() ? nullptr : std::shared_ptr<const std::vector<Entry>>(std::move(next));
+  Replace(next->empty() ? nullptr : std::shared_ptr<const std::vector<Entry>>(std::move(next)));
 }
 
 void MulticastCallback::Invoke() const {
   if (!list_) return;
-  const std::shared_ptr<const std::vector<Entry>> snapshot = list_;
-  for (const Entry& e : *snapshot) {
+  // The walk holds no reference of its own: a handler that adds or removes entries retires the
+  // list into retired_ instead of freeing it, and the outermost invocation lets those go.
+  const std::vector<Entry>& list = *list_;
+  struct Walk {
+    const MulticastCallback& self;
+    explicit Walk(const MulticastCallback& s) : self(s) { ++self.invoking_; }
+    ~Walk() {
+      if (--self.invoking_ == 0 && !self.retired_.empty()) self.retired_.clear();
+    }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+  } walk(*this);
+  for (const Entry& e : list) {
     if (e.alive()) e.thunk(e.target);
   }
 }

@@ -54,8 +54,13 @@ class MulticastCallback {
   [[nodiscard]] const std::vector<Entry>* entries() const { return list_.get(); }
 
  private:
-  // Shared and never changed in place: an invocation keeps its own snapshot alive.
+  // Replaces the list; one that an invocation is still walking is kept until the walk ends.
+  void Replace(std::shared_ptr<const std::vector<Entry>> next);
+
+  // Shared and never changed in place, so a walk over it stays valid.
   std::shared_ptr<const std::vector<Entry>> list_;
+  mutable int invoking_ = 0;  // invocations under way (a handler may invoke again)
+  mutable std::vector<std::shared_ptr<const std::vector<Entry>>> retired_;  // lists they walk
 };
 
 }  // namespace game

@@ -48,7 +48,8 @@ void PathManager::FindPath() {
   m_PlayerNode = game && game->Player ? game->Player->transform() : nullptr;
   if (!m_PlayerNode) return;
   pathtargets.clear();
-  for (PathTarget* t : world().FindObjectsOfType<PathTarget>()) {
+  world().FindObjectsOfType(found_);
+  for (PathTarget* t : found_) {
     if (t->isActiveAndEnabled()) pathtargets.emplace_back(t);
   }
   if (!pathtargets.empty()) SetPath(m_PlayerNode.Get(), pathtargets.front()->transform());
@@ -56,7 +57,7 @@ void PathManager::FindPath() {
 
 void PathManager::SetPath(zv::Transform* source, zv::Transform* destination) {
   if (!m_PathLine) InitPath();
-  path = zv::NavPath();
+  path.ClearCorners();  // keeps the corners' storage for the next frame
   if (zv::Navigation::CalculatePath(source->position(), destination->position(), path)) {
     corners = path.corners;
     for (glm::vec3& c : corners) c.y += pathOffset;

@@ -62,6 +62,7 @@ class PathManager : public zv::Behaviour {
   void WarnNoRoute(zv::Transform* destination);
 
   static zv::Ref<PathManager> instance_;
+  std::vector<PathTarget*> found_;    // FindPath's search, kept for its storage
   zv::Ref<zv::Transform> warnedFor_;  // the destination last warned of
 };
 

@@ -10,23 +10,29 @@
 namespace game {
 
 void SafetyVolume::FixedUpdate() {
-  // Rebuilt every step, so a character that is gone leaves no stale entry behind.
-  std::unordered_map<const CharacterController*, glm::vec3> seen;
-  for (CharacterController* c : world().FindObjectsOfType<CharacterController>()) {
-    const auto old = grounded_.find(c);
+  // Rebuilt every step, so a character that is gone leaves no stale entry behind; both lists
+  // keep their storage from step to step.
+  world().FindObjectsOfType(characters_);
+  seen_.clear();
+  for (CharacterController* c : characters_) {
     if (c->m_IsGrounded) {
-      seen[c] = c->transform()->position();
-    } else if (old != grounded_.end()) {
-      seen[c] = old->second;
+      seen_.emplace_back(c, c->transform()->position());
+    } else if (const glm::vec3* old = GroundedAt(*c)) {
+      seen_.emplace_back(c, *old);
     }
   }
-  grounded_ = std::move(seen);
+  std::swap(grounded_, seen_);
+}
+
+const glm::vec3* SafetyVolume::GroundedAt(const CharacterController& character) const {
+  for (const auto& [c, at] : grounded_) {
+    if (c == &character) return &at;
+  }
+  return nullptr;
 }
 
 glm::vec3 SafetyVolume::ReturnPoint(const CharacterController& character) const {
-  if (const auto it = grounded_.find(&character); it != grounded_.end()) {
-    return it->second + glm::vec3(0.0f, Lift, 0.0f);
-  }
+  if (const glm::vec3* at = GroundedAt(character)) return *at + glm::vec3(0.0f, Lift, 0.0f);
   if (Respawn) return Respawn->position();
   const glm::vec3 at = character.transform()->position();
   return {at.x, transform()->position().y + 2.0f, at.z};

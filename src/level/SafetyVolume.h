@@ -3,7 +3,8 @@
 // back where she last stood on the ground, at rest. Characters it never saw grounded go to the
 // volume's `Respawn` object, or straight up above the point where they fell in.
 
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -30,7 +31,13 @@ class SafetyVolume : public zv::Behaviour {
   void OnTriggerEnter(zv::Collider& other) override;
 
  private:
-  std::unordered_map<const CharacterController*, glm::vec3> grounded_;
+  // Where the character last stood on the ground, or nullptr.
+  [[nodiscard]] const glm::vec3* GroundedAt(const CharacterController& character) const;
+
+  // Each character's last grounded spot (a handful of characters: a list is quickest).
+  std::vector<std::pair<const CharacterController*, glm::vec3>> grounded_;
+  std::vector<std::pair<const CharacterController*, glm::vec3>> seen_;  // the step's new list
+  std::vector<CharacterController*> characters_;                        // the step's search
 };
 
 }  // namespace game

@@ -269,4 +269,49 @@ TEST(PhysicsWorldTest, ASceneFromContentReportsTriggersThroughItsFields) {
   EXPECT_THAT(tw.Get<TestTriggerProbe>("Ball")->calls, ElementsAre("Enter(Zone)", "Exit(Zone)"));
 }
 
+// A character's foot: a small trigger sphere on a kinematic body, lowered into a box floor until
+// its centre is deep inside, then lifted out. The floor hears one enter as the sphere touches it,
+// nothing while the sphere is buried, and one exit once it is clear again, whichever collider
+// came first.
+class FootOnAFloorTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(FootOnAFloorTest, OneEnterOnTouchingAndOneExitOnLeaving) {
+  constexpr float kRadius = 0.1f;
+  TestWorld tw;
+  zv::GameObject* foot = nullptr;
+  auto makeFoot = [&] {
+    foot = Object(tw, "Foot", {0, 0.5f, 0});
+    foot->AddComponent<zv::SphereCollider>()->radius = kRadius;
+    foot->GetComponent<zv::SphereCollider>()->isTrigger = true;
+    foot->AddComponent<Rigidbody>()->isKinematic = true;
+  };
+  if (GetParam()) makeFoot();
+  zv::GameObject* floor = Object(tw, "Floor", {0, -0.5f, 0});  // top at y = 0
+  floor->AddComponent<zv::BoxCollider>()->size = {4, 1, 4};
+  auto* probe = floor->AddComponent<TestTriggerProbe>();
+  if (!GetParam()) makeFoot();
+  auto* body = foot->GetComponent<Rigidbody>();
+
+  auto moveTo = [&](float y) {
+    body->MovePosition({0, y, 0});
+    Steps(tw, 1);
+  };
+  for (float y = 0.5f; y > -0.45f; y -= 0.02f) {
+    moveTo(y);
+    if (y > kRadius + 0.02f) EXPECT_THAT(probe->calls, IsEmpty()) << "at " << y;
+    if (y < kRadius - 0.02f) EXPECT_THAT(probe->calls, ElementsAre("Enter(Foot)")) << "at " << y;
+  }
+  for (float y = -0.45f; y < 0.5f; y += 0.02f) {
+    moveTo(y);
+    if (y < kRadius - 0.02f) EXPECT_THAT(probe->calls, ElementsAre("Enter(Foot)")) << "at " << y;
+    if (y > kRadius + 0.02f) {
+      EXPECT_THAT(probe->calls, ElementsAre("Enter(Foot)", "Exit(Foot)")) << "at " << y;
+    }
+  }
+  EXPECT_EQ(zv::PhysicsWorld::Of(tw.world()).triggerPairCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, FootOnAFloorTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "FootFirst" : "FloorFirst"; });
+
 }  // namespace

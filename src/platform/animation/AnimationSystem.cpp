@@ -28,9 +28,13 @@ void AnimationSystem::Remove(Animator* animator) {
 
 void AnimationSystem::Animate(World& world) {
   const double delta = world.time().delta;
-  // A copy: callbacks may enable or disable animators; those join or leave from the next frame.
-  std::vector<Ref<Animator>> updated;
-  for (const Ref<Animator>& ref : std::vector<Ref<Animator>>(animators_)) {
+  // A snapshot: callbacks may enable or disable animators; those join or leave from the next
+  // frame. The lists are moved out while in use, so a step nested in a callback gets its own.
+  std::vector<Ref<Animator>> snapshot = std::move(snapshot_);
+  std::vector<Ref<Animator>> updated = std::move(updated_);
+  snapshot.assign(animators_.begin(), animators_.end());
+  updated.clear();
+  for (const Ref<Animator>& ref : snapshot) {
     Animator* a = ref.Get();
     if (!a || !a->isActiveAndEnabled()) continue;
     a->Advance(delta * std::max(0.0f, a->speed));
@@ -40,6 +44,8 @@ void AnimationSystem::Animate(World& world) {
     Animator* a = ref.Get();
     if (a && a->isActiveAndEnabled()) a->HandOverRootMotion();
   }
+  snapshot_ = std::move(snapshot);
+  updated_ = std::move(updated);
 }
 
 }  // namespace zv

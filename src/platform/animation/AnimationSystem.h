@@ -30,6 +30,9 @@ class AnimationSystem : public WorldSystem {
 
  private:
   std::vector<Ref<Animator>> animators_;
+  // The frame's working lists, kept so a steady frame allocates nothing.
+  std::vector<Ref<Animator>> snapshot_;
+  std::vector<Ref<Animator>> updated_;
 };
 
 }  // namespace zv

@@ -121,18 +121,19 @@ int Animator::ParameterIndex(std::string_view name, Kind kind) const {
   Sync();
   if (!built_) return AnimatorController::kNone;
   const int i = built_->FindParameter(name);
-  const std::string key = "parameter " + std::string(name);
+  // Looked up every frame: the warning's key is only built once the lookup failed.
+  auto key = [name] { return "parameter " + std::string(name); };
   if (i == AnimatorController::kNone) {
-    WarnOnce(key, Where() + ": no parameter named '" + std::string(name) + "' in " +
-                      (built_->path.empty() ? "its controller" : built_->path));
+    WarnOnce(key(), Where() + ": no parameter named '" + std::string(name) + "' in " +
+                        (built_->path.empty() ? "its controller" : built_->path));
     return AnimatorController::kNone;
   }
   const Kind actual = built_->parameters()[i].kind;
   if (actual != kind) {
     auto article = [](Kind k) { return k == Kind::Int ? "an " : "a "; };
-    WarnOnce(key, Where() + ": parameter '" + std::string(name) + "' is " + article(actual) +
-                      AnimatorController::KindName(actual) + ", not " + article(kind) +
-                      AnimatorController::KindName(kind));
+    WarnOnce(key(), Where() + ": parameter '" + std::string(name) + "' is " + article(actual) +
+                        AnimatorController::KindName(actual) + ", not " + article(kind) +
+                        AnimatorController::KindName(kind));
     return AnimatorController::kNone;
   }
   return i;
@@ -460,7 +461,9 @@ bool Animator::FinishFade() {
 void Animator::HandOverRootMotion() {
   if (!built_) return;
   const Ref<Animator> self(this);
-  std::vector<Ref<Component>> others;
+  // The other components, kept between frames (moved out while in use, for a nested hand-over).
+  std::vector<Ref<Component>> others = std::move(others_);
+  others.clear();
   for (const auto& c : gameObject()->components()) {
     if (c.get() != this) others.emplace_back(c.get());
   }
@@ -471,6 +474,7 @@ void Animator::HandOverRootMotion() {
     handled = c->HandOverAnimatorMove() || handled;
     if (!self) return;
   }
+  others_ = std::move(others);
   if (handled || !applyRootMotion) return;
   Transform* t = transform();
   t->SetPositionAndRotation(t->position() + deltaPosition_,

@@ -171,6 +171,7 @@ class Animator : public Behaviour {
   glm::vec3 deltaPosition_{0.0f};
   glm::quat deltaRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable std::set<std::string, std::less<>> warned_;
+  std::vector<Ref<Component>> others_;  // HandOverRootMotion's list, kept between frames
 };
 
 }  // namespace zv

@@ -41,6 +41,14 @@ void AudioSource::Play() {
   paused_ = false;
   time_ = 0.0;
   voice_ = audio.NewVoice();
+  // The path names the voice in logs and tools; it is worked out again only when the object
+  // was renamed or moved to another parent since.
+  const Transform* parent = transform()->parent();
+  if (state_.source.empty() || pathName_ != gameObject()->name || pathParent_ != parent) {
+    state_.source = gameObject()->Path();
+    pathName_ = gameObject()->name;
+    pathParent_ = parent;
+  }
   audio.backend().Start(voice_, State());
 }
 
@@ -88,8 +96,8 @@ void AudioSource::Update() {
   Push();
 }
 
-AudioBackend::Voice AudioSource::State() const {
-  AudioBackend::Voice v;
+const AudioBackend::Voice& AudioSource::State() {
+  AudioBackend::Voice& v = state_;
   v.clip = clip;
   v.time = time_;
   v.volume = volume_;
@@ -97,7 +105,6 @@ AudioBackend::Voice AudioSource::State() const {
   v.loop = loop;
   v.paused = paused_;
   v.position = transform()->position();
-  v.source = gameObject()->Path();
   return v;
 }
 

@@ -58,8 +58,9 @@ class AudioSource : public Behaviour {
   void Update() override;
 
  private:
-  // The voice as the backend should see it now.
-  [[nodiscard]] AudioBackend::Voice State() const;
+  // The voice as the backend should see it now (kept in state_, so a playing source's frame
+  // allocates nothing; the object's path is taken when it starts to play).
+  [[nodiscard]] const AudioBackend::Voice& State();
   // Sends the current state to the backend when a voice is playing.
   void Push();
 
@@ -69,6 +70,9 @@ class AudioSource : public Behaviour {
   uint64_t voice_ = 0;
   bool playing_ = false;
   bool paused_ = false;
+  AudioBackend::Voice state_;
+  std::string pathName_;                   // the object's name when state_.source was made
+  const Transform* pathParent_ = nullptr;  // and its parent
 };
 
 }  // namespace zv

@@ -3,8 +3,21 @@
 namespace zv {
 
 void HeadlessAudioBackend::Start(uint64_t id, const Voice& voice) {
-  voices_[id] = voice;
   ++starts_;
+  if (auto it = voices_.find(id); it != voices_.end()) {
+    it->second = voice;
+    return;
+  }
+  if (spare_.empty()) {
+    voices_.emplace(id, voice);
+    return;
+  }
+  // A stopped voice's entry, so footsteps and other short sounds allocate nothing.
+  auto node = std::move(spare_.back());
+  spare_.pop_back();
+  node.key() = id;
+  node.mapped() = voice;
+  voices_.insert(std::move(node));
 }
 
 void HeadlessAudioBackend::Update(uint64_t id, const Voice& voice) {
@@ -13,7 +26,7 @@ void HeadlessAudioBackend::Update(uint64_t id, const Voice& voice) {
 }
 
 void HeadlessAudioBackend::Stop(uint64_t id) {
-  voices_.erase(id);
+  if (auto node = voices_.extract(id); !node.empty()) spare_.push_back(std::move(node));
 }
 
 void HeadlessAudioBackend::SetMaster(float volume, bool paused) {

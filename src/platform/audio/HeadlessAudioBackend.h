@@ -3,6 +3,7 @@
 // can ask what would be heard, from where and how loud.
 
 #include <map>
+#include <vector>
 
 #include "platform/audio/AudioBackend.h"
 
@@ -41,6 +42,7 @@ class HeadlessAudioBackend final : public AudioBackend {
 
  private:
   std::map<uint64_t, Voice> voices_;
+  std::vector<std::map<uint64_t, Voice>::node_type> spare_;  // stopped voices' entries, for reuse
   float masterVolume_ = 1.0f;
   bool masterPaused_ = false;
   glm::vec3 listenerPosition_{0.0f};

@@ -75,6 +75,25 @@ bool DesktopPlayer::Create(World& world, const Options& options, std::string& wh
   if (created()) return true;
   options_ = options;
   options_.targetFrameRate = std::max(1, options_.targetFrameRate);
+  if (!StartVideo(why)) return false;
+  if (!OpenWindow(ReferenceSize(world), why) || !CreateContext(why)) {
+    Destroy();
+    return false;
+  }
+  StartUi();
+  if (!renderer_.Create(why) || !lines_.Create(why)) {
+    Destroy();
+    return false;
+  }
+  OpenAudio(world);
+  // The window shows once the first frame is drawn, never as a black or empty rectangle.
+  windowShown_ = false;
+  quit_ = false;
+  firstFrame_ = true;
+  return true;
+}
+
+bool DesktopPlayer::StartVideo(std::string& why) {
   // The executable's own SIGINT/SIGTERM handling stays in charge.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetMainReady();
@@ -96,15 +115,18 @@ bool DesktopPlayer::Create(World& world, const Options& options, std::string& wh
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  videoStarted_ = true;
+  return true;
+}
+
+bool DesktopPlayer::OpenWindow(const glm::ivec2& reference, std::string& why) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-
   // The project's screen size, shrunk (keeping its shape) when the display is smaller.
-  const glm::ivec2 reference = ReferenceSize(world);
   glm::ivec2 size = reference;
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
@@ -127,21 +149,26 @@ bool DesktopPlayer::Create(World& world, const Options& options, std::string& wh
   }
   if (!window_) {
     why = std::string("cannot open a window: ") + SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+  return true;
+}
+
+bool DesktopPlayer::CreateContext(std::string& why) {
   glContext_ = SDL_GL_CreateContext(window_);
   if (!glContext_) {
     why = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
-    Destroy();
     return false;
   }
   SDL_GL_MakeCurrent(window_, glContext_);
   glEnable(GL_MULTISAMPLE);
   vsync_ = options_.vsync ? SDL_GL_SetSwapInterval(1) == 0 : (SDL_GL_SetSwapInterval(0), false);
   limiter_ = options_.limitFrameRate;
+  return true;
+}
 
+void DesktopPlayer::StartUi() {
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   imgui_ = true;
@@ -153,28 +180,23 @@ bool DesktopPlayer::Create(World& world, const Options& options, std::string& wh
   ImGui::StyleColorsDark();
   ImGui_ImplSDL2_InitForOpenGL(window_, glContext_);
   ImGui_ImplOpenGL3_Init("#version 330 core");
+  // The font atlas lives on the GPU from here; its pixels need not stay in memory as well.
+  ImGui_ImplOpenGL3_CreateDeviceObjects();
+  io.Fonts->ClearTexData();
+}
 
-  if (!renderer_.Create(why) || !lines_.Create(why)) {
-    Destroy();
-    return false;
-  }
-
-  std::string audioWhy;
-  if (std::unique_ptr<SdlAudioBackend> audio = SdlAudioBackend::Open(audioWhy)) {
+void DesktopPlayer::OpenAudio(World& world) {
+  std::string why;
+  if (std::unique_ptr<SdlAudioBackend> audio = SdlAudioBackend::Open(why)) {
     audioDevice_ = std::to_string(audio->sampleRate()) + " Hz, " +
                    std::to_string(audio->channels()) + " channel" +
                    (audio->channels() == 1 ? "" : "s");
     AudioService::Install(world, std::move(audio));
   } else {
     audioDevice_ = "none (silent)";
-    log::Info("no audio device (" + audioWhy + "): sound is silent");
+    log::Info("no audio device (" + why + "): sound is silent");
     AudioService::Install(world, std::make_unique<HeadlessAudioBackend>());
   }
-  // The window shows once the first frame is drawn, never as a black or empty rectangle.
-  windowShown_ = false;
-  quit_ = false;
-  firstFrame_ = true;
-  return true;
 }
 
 void DesktopPlayer::Destroy() {
@@ -194,11 +216,11 @@ void DesktopPlayer::Destroy() {
   }
   if (glContext_) SDL_GL_DeleteContext(glContext_);
   glContext_ = nullptr;
-  if (window_) {
-    SDL_DestroyWindow(window_);
-    window_ = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
+  SdlAudioBackend::QuitUnused();
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  videoStarted_ = false;
 }
 
 // [SECTION] Frame
@@ -367,12 +389,14 @@ void DesktopPlayer::Render(World& world) {
   const Letterbox pixels(reference, {drawW, drawH});
   const Letterbox points(reference, {winW, winH});
 
-  // The bars, then the picture.
+  // The bars (when the window's shape leaves any), then the picture, which clears its own part.
+  const glm::ivec4 v = pixels.glViewport();
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, drawW, drawH);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  const glm::ivec4 v = pixels.glViewport();
+  if (v != glm::ivec4(0, 0, drawW, drawH)) {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   glViewport(v.x, v.y, v.z, v.w);
   glEnable(GL_SCISSOR_TEST);
   glScissor(v.x, v.y, v.z, v.w);
@@ -501,3 +525,8 @@ bool DesktopPlayer::SaveScreenshot(World& world, const std::filesystem::path& fi
 }  // namespace zv
 
 ZV_PLACE_SYSTEM(zv::DesktopPlayer, kDesktop);
+
+// What DesktopLoader looks up once it has loaded this library.
+extern "C" zv::DesktopHost* zv_AddDesktopPlayer(zv::World& world) {
+  return &world.AddSystem<zv::DesktopPlayer>();
+}

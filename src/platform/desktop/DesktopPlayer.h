@@ -38,6 +38,7 @@
 #include "platform/desktop/SpriteTextures.h"
 #include "platform/desktop/UiPainter.h"
 #include "platform/engine/WorldSystem.h"
+#include "platform/host/DesktopHost.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -46,23 +47,12 @@ namespace zv {
 
 class World;
 
-class DesktopPlayer final : public WorldSystem {
+class DesktopPlayer final : public WorldSystem, public DesktopHost {
  public:
   // The longest real delta one frame hands the world, in seconds (a stall is not caught up).
   static constexpr double kMaxDelta = 0.1;
 
-  // How the window opens.
-  struct Options {
-    // The window's title.
-    std::string title = "Zelvora";
-    // Frames per second aimed at [Limits: value > 0].
-    int targetFrameRate = 60;
-    // Whether presenting waits for the display's refresh.
-    bool vsync = true;
-    // Whether frames are held to targetFrameRate where vsync does not hold them (off: as fast
-    // as they draw, for measuring).
-    bool limitFrameRate = true;
-  };
+  using Options = DesktopHost::Options;
 
   DesktopPlayer() = default;
   // Destroys what Create made, if the owner did not.
@@ -70,33 +60,27 @@ class DesktopPlayer final : public WorldSystem {
   DesktopPlayer(const DesktopPlayer&) = delete;
   DesktopPlayer& operator=(const DesktopPlayer&) = delete;
 
-  // Opens the window, the GL context, ImGui and the sound for `world` (before its scenes load, so
-  // sound goes to the device from the start); false (and `why` set) when there is no display or
-  // no GL 3.3 context, leaving nothing behind.
-  bool Create(World& world, const Options& options, std::string& why);
-  // Closes everything Create opened; safe to call twice.
-  void Destroy();
-  // Whether Create succeeded and Destroy has not run.
-  [[nodiscard]] bool created() const { return window_ != nullptr; }
-
-  // Takes the window's events (input, focus, size, quit) into the world and starts the UI frame;
-  // returns the real seconds since the previous frame, the delta for the world's next step.
-  double BeginFrame(World& world);
+  bool Create(World& world, const Options& options, std::string& why) override;
+  void Destroy() override;
+  [[nodiscard]] bool created() const override { return window_ != nullptr; }
+  double BeginFrame(World& world) override;
   // Phase 11: draws the 3D view, the UI and the debug window into the back buffer.
   void Render(World& world) override;
-  // Presents the frame and waits for the next one's turn.
-  void EndFrame();
-  // Draws `world` once more and writes that frame to `file` as a PNG; false (and `why` set) when
-  // it cannot be written.
-  bool SaveScreenshot(World& world, const std::filesystem::path& file, std::string& why);
-
-  // Whether the player asked to quit (Escape, closing the window).
-  [[nodiscard]] bool quitRequested() const { return quit_; }
+  void EndFrame() override;
+  bool SaveScreenshot(World& world, const std::filesystem::path& file, std::string& why) override;
+  [[nodiscard]] bool quitRequested() const override { return quit_; }
   // Whether the debug window shows.
   [[nodiscard]] bool debugWindowShown() const { return debugWindow_; }
 
  private:
   using Clock = std::chrono::steady_clock;
+
+  // Create's steps, in order.
+  bool StartVideo(std::string& why);
+  bool OpenWindow(const glm::ivec2& reference, std::string& why);
+  bool CreateContext(std::string& why);
+  void StartUi();
+  void OpenAudio(World& world);
 
   void HandleEvents(World& world);
   // While a full-screen ad is up (AdOverlay) it takes the keys and clicks, the game none.
@@ -109,6 +93,7 @@ class DesktopPlayer final : public WorldSystem {
   [[nodiscard]] glm::vec2 PointerInReference(int x, int y) const;
 
   Options options_;
+  bool videoStarted_ = false;  // SDL's video subsystem, started by Create
   SDL_Window* window_ = nullptr;
   void* glContext_ = nullptr;
   bool imgui_ = false;

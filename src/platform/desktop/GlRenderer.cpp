@@ -5,13 +5,17 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 #include "platform/camera/Camera.h"
+#include "platform/desktop/GlProgram.h"
 #include "platform/engine/World.h"
 #include "platform/physics/PrimitiveMesh.h"
 #include "platform/render/BoneAttachment.h"
@@ -103,7 +107,10 @@ float Shadow(vec3 n) {
 }
 
 void main() {
+#ifdef DISSOLVE
+  // Only this variant may discard: without it the rasteriser can test depth before shading.
   if (uDissolve >= 0.0 && Hash(floor(vWorld * 30.0)) >= uDissolve) discard;
+#endif
   vec3 n = normalize(vNormal);
   // Both sides lit: the side the camera sees faces it.
   if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
@@ -169,48 +176,6 @@ glm::vec4 ToLinear(const glm::vec4& c) {
   return {ToLinear(glm::vec3(c)), c.w};
 }
 
-GLuint Compile(GLenum kind, const char* source, std::string& why) {
-  const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    why = std::string("shader does not compile: ") + log;
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
-GLuint Link(const char* vertex, const char* fragment, std::string& why) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, why);
-  if (!vs) return 0;
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, why);
-  if (!fs) {
-    glDeleteShader(vs);
-    return 0;
-  }
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    why = std::string("shader does not link: ") + log;
-    glDeleteProgram(program);
-    return 0;
-  }
-  return program;
-}
-
 GLuint Upload(const TexturePixels& picture) {
   GLuint id = 0;
   glGenTextures(1, &id);
@@ -228,6 +193,19 @@ GLuint Upload(const TexturePixels& picture) {
 }
 
 // [SECTION] Meshes
+
+// Interleaved vertices (6 floats each) as the distinct vertices and the triangles' indices.
+void IndexVertices(const std::vector<float>& vertices, std::vector<float>& unique,
+                   std::vector<unsigned>& indices) {
+  std::map<std::array<float, 6>, unsigned> seen;
+  for (size_t v = 0; v + 5 < vertices.size(); v += 6) {
+    std::array<float, 6> key{};
+    std::copy_n(vertices.begin() + static_cast<std::ptrdiff_t>(v), 6, key.begin());
+    const auto [it, added] = seen.emplace(key, static_cast<unsigned>(unique.size() / 6));
+    if (added) unique.insert(unique.end(), key.begin(), key.end());
+    indices.push_back(it->second);
+  }
+}
 
 // Flat-faced vertices with normals smoothed across gentle edges: position, normal interleaved.
 std::vector<float> ShadedVertices(const PrimitiveMesh& mesh) {
@@ -324,6 +302,10 @@ PrimitiveMesh LowPolyRound(float halfSpan) {
   return LowPolyLathe(profile, 10);
 }
 
+// The one primitive that is open (a single sheet), in MeshRenderer::kPrimitiveMeshes.
+constexpr int kPlaneMesh = 4;
+static_assert(MeshRenderer::kPrimitiveMeshes[kPlaneMesh] == "plane");
+
 int MeshIndex(std::string_view name) {
   const auto& names = MeshRenderer::kPrimitiveMeshes;
   const auto it = std::find(names.begin(), names.end(), name);
@@ -343,10 +325,11 @@ float Scatter(uint64_t seed, int i, int axis) {
 // The board's writing: the enabled Text on an object that is not UI, or "".
 std::string WritingOn(const GameObject& object) {
   if (RectTransform::Of(object)) return {};
-  for (const Text* t : object.GetComponents<Text>()) {
-    if (t->isActiveAndEnabled()) return t->displayText();
-  }
-  return {};
+  const Text* shown = nullptr;
+  object.ForEachComponent<Text>([&shown](const Text* t) {
+    if (!shown && t->isActiveAndEnabled()) shown = t;
+  });
+  return shown ? shown->displayText() : std::string();
 }
 
 }  // namespace
@@ -360,28 +343,36 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::CreatePrograms(std::string& why) {
-  program_ = Link(kVertexShader, kFragmentShader, why);
+  program_ = GlProgram::Link(kVertexShader, kFragmentShader, "shader", why);
   if (!program_) return false;
-  depthProgram_ = Link(kDepthVertexShader, kDepthFragmentShader, why);
+  dissolveProgram_ =
+      GlProgram::Link(kVertexShader, kFragmentShader, "shader", why, "#define DISSOLVE\n");
+  if (!dissolveProgram_) return false;
+  depthProgram_ = GlProgram::Link(kDepthVertexShader, kDepthFragmentShader, "shader", why);
   if (!depthProgram_) return false;
-  auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
-  u_.model = at("uModel");
-  u_.viewProj = at("uViewProj");
-  u_.normal = at("uNormal");
-  u_.lightViewProj = at("uLightViewProj");
-  u_.color = at("uColor");
-  u_.emission = at("uEmission");
-  u_.textured = at("uTextured");
-  u_.texture = at("uTexture");
-  u_.tiling = at("uTiling");
-  u_.dissolve = at("uDissolve");
-  u_.shadow = at("uShadow");
-  u_.receive = at("uReceive");
-  u_.lightDir = at("uLightDir");
-  u_.lightColor = at("uLightColor");
-  u_.sky = at("uSky");
-  u_.ground = at("uGround");
-  u_.cameraPos = at("uCameraPos");
+  for (int k = 0; k < 2; ++k) {
+    const unsigned program = LitProgram(k);
+    auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
+    LitUniforms& u = litUniforms_[k];
+    u.model = at("uModel");
+    u.viewProj = at("uViewProj");
+    u.normal = at("uNormal");
+    u.lightViewProj = at("uLightViewProj");
+    u.color = at("uColor");
+    u.emission = at("uEmission");
+    u.textured = at("uTextured");
+    u.texture = at("uTexture");
+    u.tiling = at("uTiling");
+    u.dissolve = at("uDissolve");
+    u.shadow = at("uShadow");
+    u.receive = at("uReceive");
+    u.lightDir = at("uLightDir");
+    u.lightColor = at("uLightColor");
+    u.sky = at("uSky");
+    u.ground = at("uGround");
+    u.cameraPos = at("uCameraPos");
+  }
+  u_ = litUniforms_[0];
   uDepthModel_ = glGetUniformLocation(depthProgram_, "uModel");
   uDepthViewProj_ = glGetUniformLocation(depthProgram_, "uViewProj");
   return true;
@@ -426,15 +417,25 @@ void GlRenderer::CreateMeshes() {
     glGenBuffers(1, &m.vbo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
-                 vertices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
                           reinterpret_cast<const void*>(3 * sizeof(float)));
+    // Indexed, so a vertex that smooth faces share is shaded once per draw, not once per face.
+    std::vector<float> unique;
+    std::vector<unsigned> indices;
+    IndexVertices(vertices, unique, indices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(unique.size() * sizeof(float)),
+                 unique.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &m.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)), indices.data(),
+                 GL_STATIC_DRAW);
     glBindVertexArray(0);
-    m.vertexCount = static_cast<int>(vertices.size() / 6);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    m.indexCount = static_cast<int>(indices.size());
   }
 }
 
@@ -484,6 +485,7 @@ void GlRenderer::Destroy() {
   for (GpuMesh& m : meshes_) {
     if (m.vao) glDeleteVertexArrays(1, &m.vao);
     if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.ebo) glDeleteBuffers(1, &m.ebo);
     m = GpuMesh{};
   }
   if (figureVao_) glDeleteVertexArrays(1, &figureVao_);
@@ -495,8 +497,11 @@ void GlRenderer::Destroy() {
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowMap_) glDeleteTextures(1, &shadowMap_);
   shadowFbo_ = 0;
+  shadowViewProj_ = glm::mat4(0.0f);  // a new map is drawn before it is used
   shadowMap_ = 0;
   if (program_) glDeleteProgram(program_);
+  if (dissolveProgram_) glDeleteProgram(dissolveProgram_);
+  dissolveProgram_ = 0;
   if (depthProgram_) glDeleteProgram(depthProgram_);
   program_ = 0;
   depthProgram_ = 0;
@@ -567,6 +572,10 @@ GlRenderer::DrawItem GlRenderer::ItemFor(const MeshRenderer& r, int mesh, GameOb
   item.color = ToLinear(color);
   item.castShadows = r.castShadows;
   item.receiveShadows = r.receiveShadows;
+  // The closed primitives hide their inner faces unless something shows through them (holes
+  // dissolved, a see-through colour); the plane stays two-sided unless its material says.
+  item.cullBack =
+      item.oneSided || (mesh != kPlaneMesh && item.dissolve < 0.0f && item.color.w >= 1.0f);
   return item;
 }
 
@@ -575,28 +584,27 @@ void GlRenderer::Collect(GameObject& object, const glm::mat4& view, std::vector<
   if (!object.activeSelf()) return;
   // The sun: the first enabled directional Light, else the object named "Sun".
   if (!sunLight_) {
-    for (const Light* light : object.GetComponents<Light>()) {
-      if (light->isActiveAndEnabled() && light->type == LightType::Directional) {
+    object.ForEachComponent<Light>([&](const Light* light) {
+      if (!sunLight_ && light->isActiveAndEnabled() && light->type == LightType::Directional) {
         sunLight_ = light;
         *sun = &object;
-        break;
       }
-    }
+    });
   }
   if (!*sun && object.name == "Sun") *sun = &object;
-  for (const MeshRenderer* r : object.GetComponents<MeshRenderer>()) {
-    if (!r->isActiveAndEnabled()) continue;
+  object.ForEachComponent<MeshRenderer>([&](const MeshRenderer* r) {
+    if (!r->isActiveAndEnabled()) return;
     const int mesh = MeshIndex(r->mesh);
-    if (mesh < 0) continue;
+    if (mesh < 0) return;
     DrawItem item = ItemFor(*r, mesh, object);
     if (const BoneAttachment* a = object.GetComponent<BoneAttachment>();
         a && a->isActiveAndEnabled()) {
       item.model = a->WorldMatrix();
     }
-    if (item.color.w <= 0.0f || item.dissolve == 0.0f) continue;
+    if (item.color.w <= 0.0f || item.dissolve == 0.0f) return;
     item.depth = -(view * item.model[3]).z;
     (item.color.w < 1.0f ? blended : opaque).push_back(item);
-  }
+  });
   if (const HumanoidModel* h = object.GetComponent<HumanoidModel>(); h && h->isActiveAndEnabled())
     AddFigure(*h);
   if (const ParticleSystem* p = object.GetComponent<ParticleSystem>(); p && p->isActiveAndEnabled())
@@ -739,7 +747,7 @@ void GlRenderer::DrawShadows(const std::vector<DrawItem>& items, const glm::mat4
     glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, glm::value_ptr(item.model));
     const GpuMesh& m = meshes_[item.mesh];
     glBindVertexArray(m.vao);
-    glDrawArrays(GL_TRIANGLES, 0, m.vertexCount);
+    glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
   }
   const glm::mat4 identity(1.0f);
   glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, glm::value_ptr(identity));
@@ -750,37 +758,60 @@ void GlRenderer::DrawShadows(const std::vector<DrawItem>& items, const glm::mat4
 }
 
 void GlRenderer::DrawItems(const std::vector<DrawItem>& items) {
+  // State is set only where it changes from the item before: sorted opaque items share their
+  // mesh, texture and face culling in runs.
+  int boundMesh = -1;
+  unsigned boundTexture = 0;
+  int cullState = -1;  // -1 unknown, 0 both sides, GL_CW or GL_CCW front faces
   for (const DrawItem& item : items) {
     const glm::mat3 linear(item.model);
     const float det = glm::determinant(linear);
     if (!std::isfinite(det) || std::abs(det) < 1e-12f) continue;  // flattened to nothing
     const glm::mat3 normal = glm::transpose(glm::inverse(linear));
+    if (const int variant = item.dissolve >= 0.0f ? 1 : 0; variant != litVariant_) {
+      UseLit(variant);
+    }
     glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(item.model));
     glUniformMatrix3fv(u_.normal, 1, GL_FALSE, glm::value_ptr(normal));
     glUniform4fv(u_.color, 1, glm::value_ptr(item.color));
     glUniform3fv(u_.emission, 1, glm::value_ptr(item.emission));
     glUniform1i(u_.textured, item.texture ? 1 : 0);
-    if (item.texture) {
+    if (item.texture && item.texture != boundTexture) {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, item.texture);
+      boundTexture = item.texture;
     }
     glUniform1f(u_.tiling, item.tiling);
     glUniform1f(u_.dissolve, item.dissolve);
     glUniform1i(u_.receive, item.receiveShadows ? 1 : 0);
-    if (item.oneSided) {
-      glEnable(GL_CULL_FACE);
-      // A mirroring matrix (the object's or the view's) turns the winding round.
-      glFrontFace((det < 0.0f) != viewMirrored_ ? GL_CW : GL_CCW);
-    } else {
-      glDisable(GL_CULL_FACE);
+    // A mirroring matrix (the object's or the view's) turns the winding round.
+    const int cull = item.cullBack ? ((det < 0.0f) != viewMirrored_ ? GL_CW : GL_CCW) : 0;
+    if (cull != cullState) {
+      if (cull == 0) {
+        glDisable(GL_CULL_FACE);
+      } else {
+        if (cullState <= 0) glEnable(GL_CULL_FACE);
+        glFrontFace(static_cast<GLenum>(cull));
+      }
+      cullState = cull;
     }
     const GpuMesh& m = meshes_[item.mesh];
-    glBindVertexArray(m.vao);
-    glDrawArrays(GL_TRIANGLES, 0, m.vertexCount);
+    if (item.mesh != boundMesh) {
+      glBindVertexArray(m.vao);
+      boundMesh = item.mesh;
+    }
+    glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawn_;
   }
+  if (litVariant_ != 0) UseLit(0);
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
+}
+
+void GlRenderer::UseLit(int variant) {
+  glUseProgram(LitProgram(variant));
+  u_ = litUniforms_[variant];
+  litVariant_ = variant;
 }
 
 void GlRenderer::AddDebugLines(World& world, std::vector<DrawItem>& opaque) {
@@ -815,8 +846,10 @@ void GlRenderer::Draw(World& world, bool debugLines) {
   const glm::mat4 view = camera->worldToCameraMatrix();
   const glm::mat4 viewProj = camera->projectionMatrix() * view;
   viewMirrored_ = glm::determinant(glm::mat3(view)) < 0.0f;
-  std::vector<DrawItem> opaque;
-  std::vector<DrawItem> blended;
+  std::vector<DrawItem>& opaque = opaque_;
+  std::vector<DrawItem>& blended = blended_;
+  opaque.clear();
+  blended.clear();
   figureBatch_.clear();
   const GameObject* sun = nullptr;
   sunLight_ = nullptr;
@@ -826,29 +859,46 @@ void GlRenderer::Draw(World& world, bool debugLines) {
   if (debugLines) AddDebugLines(world, opaque);
   std::sort(blended.begin(), blended.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+  // Opaque items in runs of the same shader variant, mesh, texture and culling, near to far within
+  // a run (so hidden surfaces are shaded less).
+  std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    const bool aDissolves = a.dissolve >= 0.0f;
+    const bool bDissolves = b.dissolve >= 0.0f;
+    return std::tie(aDissolves, a.mesh, a.texture, a.cullBack, a.depth) <
+           std::tie(bDissolves, b.mesh, b.texture, b.cullBack, b.depth);
+  });
   const glm::vec3 lightDir = sun ? -glm::normalize(sun->transform()->forward()) : kDefaultLightDir;
   const glm::vec3 cameraPos = camera->transform()->position();
 
   UploadFigures();
-  const glm::mat4 lightViewProj = ShadowViewProj(opaque, lightDir);
-  DrawShadows(opaque, lightViewProj);
+  // The shadow map is drawn every kShadowFrames frames (a moving figure's shadow lags a frame at
+  // most) and at once when the light or the extent of the scene changes.
+  if (const glm::mat4 fit = ShadowViewProj(opaque, lightDir);
+      fit != shadowViewProj_ || ++shadowAge_ >= kShadowFrames) {
+    DrawShadows(opaque, fit);
+    shadowViewProj_ = fit;
+    shadowAge_ = 0;
+  }
+  const glm::mat4& lightViewProj = shadowViewProj_;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  glUseProgram(program_);
-  glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniformMatrix4fv(u_.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-  glUniform3fv(u_.lightDir, 1, glm::value_ptr(lightDir));
   const glm::vec3 lightColor = sunLight_ ? kLightColor * ToLinear(glm::vec3(sunLight_->color)) *
                                                std::max(0.0f, sunLight_->intensity)
                                          : kLightColor;
-  sunLight_ = nullptr;  // valid during Draw only
-  glUniform3fv(u_.lightColor, 1, glm::value_ptr(lightColor));
-  glUniform3fv(u_.sky, 1, glm::value_ptr(kSkyAmbient));
-  glUniform3fv(u_.ground, 1, glm::value_ptr(kGroundAmbient));
-  glUniform3fv(u_.cameraPos, 1, glm::value_ptr(cameraPos));
-  glUniform1i(u_.texture, 0);
-  glUniform1i(u_.shadow, 1);
+  sunLight_ = nullptr;          // valid during Draw only
+  for (const int k : {1, 0}) {  // both variants; the plain one stays in use
+    UseLit(k);
+    glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(u_.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniform3fv(u_.lightDir, 1, glm::value_ptr(lightDir));
+    glUniform3fv(u_.lightColor, 1, glm::value_ptr(lightColor));
+    glUniform3fv(u_.sky, 1, glm::value_ptr(kSkyAmbient));
+    glUniform3fv(u_.ground, 1, glm::value_ptr(kGroundAmbient));
+    glUniform3fv(u_.cameraPos, 1, glm::value_ptr(cameraPos));
+    glUniform1i(u_.texture, 0);
+    glUniform1i(u_.shadow, 1);
+  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glActiveTexture(GL_TEXTURE0);

@@ -52,6 +52,8 @@ class GlRenderer {
   static constexpr glm::vec4 kSkyColor{0.62f, 0.78f, 0.92f, 1.0f};
   // The side of the square shadow map, in texels.
   static constexpr int kShadowMapSize = 1024;
+  // Frames between redraws of the shadow map while the light and the scene's extent hold still.
+  static constexpr int kShadowFrames = 2;
   // The shapes figures are made of, drawn coarser than the primitives of the same names.
   static constexpr std::array<std::string_view, 4> kFigureShapes = {"sphere", "capsule", "cylinder",
                                                                     "cube"};
@@ -80,7 +82,8 @@ class GlRenderer {
   struct GpuMesh {
     unsigned vao = 0;
     unsigned vbo = 0;
-    int vertexCount = 0;
+    unsigned ebo = 0;
+    int indexCount = 0;
     glm::vec3 min{0.0f};
     glm::vec3 max{0.0f};
   };
@@ -95,8 +98,9 @@ class GlRenderer {
     float dissolve = -1.0f;    // shown share of the surface; below 0: all of it
     bool castShadows = true;
     bool receiveShadows = true;
-    bool oneSided = false;
-    float depth = 0.0f;  // distance along the view, for sorting blended items
+    bool oneSided = false;  // the material asks for one side
+    bool cullBack = false;  // back faces are not drawn (closed shapes, one-sided materials)
+    float depth = 0.0f;     // distance along the view, for sorting blended items
   };
   // The uniforms of the lit program.
   struct LitUniforms {
@@ -122,17 +126,29 @@ class GlRenderer {
                                          const glm::vec3& lightDir) const;
   void DrawShadows(const std::vector<DrawItem>& items, const glm::mat4& lightViewProj);
   void DrawItems(const std::vector<DrawItem>& items);
+  // The lit program's variants: 0 plain, 1 with the dissolve's holes (the only one that discards).
+  [[nodiscard]] unsigned LitProgram(int variant) const {
+    return variant ? dissolveProgram_ : program_;
+  }
+  void UseLit(int variant);
   bool CreatePrograms(std::string& why);
   void CreateMeshes();
   bool CreateShadowMap(std::string& why);
 
   unsigned program_ = 0;
+  unsigned dissolveProgram_ = 0;
+  std::array<LitUniforms, 2> litUniforms_{};  // by variant
+  int litVariant_ = 0;                        // the variant in use, whose uniforms u_ holds
   unsigned depthProgram_ = 0;
   LitUniforms u_;
   int uDepthModel_ = -1;
   int uDepthViewProj_ = -1;
   std::array<GpuMesh, 5> meshes_{};  // in MeshRenderer::kPrimitiveMeshes order
+  std::vector<DrawItem> opaque_;     // this frame's, kept between frames for their storage
+  std::vector<DrawItem> blended_;
   unsigned shadowFbo_ = 0;
+  glm::mat4 shadowViewProj_{0.0f};  // the light's view of the shadow map as last drawn
+  int shadowAge_ = 0;               // frames since then
   unsigned shadowMap_ = 0;
   std::array<std::vector<float>, 4> figureShapes_;  // position, normal, in kFigureShapes order
   std::vector<float> figureBatch_;                  // position, normal, colour per vertex

@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/camera/Camera.h"
+#include "platform/desktop/GlProgram.h"
 #include "platform/desktop/GlRenderer.h"
 #include "platform/desktop/GlTexture.h"
 #include "platform/engine/World.h"
@@ -49,52 +50,17 @@ constexpr glm::vec4 kNavMeshColor{0.2f, 0.85f, 0.35f, 0.35f};
 constexpr glm::vec4 kDefaultLineColor{1.0f, 1.0f, 1.0f, 0.9f};
 constexpr float kNavMeshLift = 0.02f;  // metres above the floor, so it does not flicker with it
 
-GLuint CompileShader(GLenum kind, const char* source, std::string& why) {
-  const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    why = std::string("line shader does not compile: ") + log;
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
 void CollectLines(GameObject& object, std::vector<const LineRenderer*>& out) {
   if (!object.activeSelf()) return;
-  for (const LineRenderer* l : object.GetComponents<LineRenderer>()) out.push_back(l);
+  object.ForEachComponent<LineRenderer>([&out](const LineRenderer* l) { out.push_back(l); });
   for (Transform* child : object.transform()->children()) CollectLines(*child->gameObject(), out);
 }
 
 }  // namespace
 
 bool LinePainter::Create(std::string& why) {
-  const GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader, why);
-  if (!vs) return false;
-  const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader, why);
-  if (!fs) {
-    glDeleteShader(vs);
-    return false;
-  }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    why = "line shader does not link";
-    glDeleteProgram(program_);
-    program_ = 0;
-    return false;
-  }
+  program_ = GlProgram::Link(kVertexShader, kFragmentShader, "line shader", why);
+  if (!program_) return false;
   uViewProj_ = glGetUniformLocation(program_, "uViewProj");
   uColor_ = glGetUniformLocation(program_, "uColor");
   uTextured_ = glGetUniformLocation(program_, "uTextured");
@@ -168,20 +134,23 @@ void LinePainter::Draw(World& world, bool navMesh) {
 
   if (navMesh) {
     if (NavigationSystem* nav = world.GetSystem<NavigationSystem>(); nav && nav->mesh()) {
-      std::vector<float> v;
+      std::vector<float>& v = vertices_;
+      v.clear();
       for (const glm::vec3& p : nav->mesh()->Triangles()) {
         v.insert(v.end(), {p.x, p.y + kNavMeshLift, p.z, 0.0f, 0.0f});
       }
       DrawTriangles(v, kNavMeshColor, 0);
     }
   }
-  std::vector<const LineRenderer*> lines;
+  std::vector<const LineRenderer*>& lines = found_;
+  lines.clear();
   world.ForEachScene([&](const Scene& scene) {
     for (GameObject* root : scene.roots()) CollectLines(*root, lines);
   });
   for (const LineRenderer* line : lines) {
     if (!line->isActiveAndEnabled()) continue;
-    std::vector<float> v;
+    std::vector<float>& v = vertices_;
+    v.clear();
     for (const LineRenderer::Vertex& r : line->Ribbon(viewForward)) {
       v.insert(v.end(), {r.position.x, r.position.y, r.position.z, r.uv.x, r.uv.y});
     }

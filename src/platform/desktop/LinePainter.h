@@ -15,6 +15,7 @@
 
 namespace zv {
 
+class LineRenderer;
 class Material;
 class World;
 
@@ -47,6 +48,9 @@ class LinePainter {
   int uTextured_ = -1;
   int lines_ = 0;
   std::map<std::string, unsigned, std::less<>> textures_;  // by picture name
+  // The frame's working lists, kept between frames for their storage.
+  std::vector<const LineRenderer*> found_;
+  std::vector<float> vertices_;
 };
 
 }  // namespace zv

@@ -14,6 +14,9 @@ namespace {
 constexpr int kRate = 44100;
 constexpr int kBufferFrames = 1024;
 
+// SDL's sound subsystem was started by an Open that found no device, and is still running.
+bool gUnusedSubsystem = false;
+
 // Holds the device lock for one call from the main thread.
 class DeviceLock {
  public:
@@ -74,6 +77,8 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& why) {
       SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (backend->device_ == 0) {
     why = SDL_GetError();
+    backend->quitOnDestroy_ = false;  // QuitUnused does it, later
+    gUnusedSubsystem = true;
     return nullptr;
   }
   backend->mixer_ = AudioMixer(have.freq, have.channels);
@@ -85,6 +90,12 @@ SdlAudioBackend::SdlAudioBackend() : mixer_(kRate, 2) {}
 
 SdlAudioBackend::~SdlAudioBackend() {
   if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (quitOnDestroy_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioBackend::QuitUnused() {
+  if (!gUnusedSubsystem) return;
+  gUnusedSubsystem = false;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

@@ -23,6 +23,10 @@ class SdlAudioBackend final : public AudioBackend {
   // Opens the default audio device; nullptr (and `why` set) when there is none, as under a
   // virtual display or in CI.
   [[nodiscard]] static std::unique_ptr<SdlAudioBackend> Open(std::string& why);
+  // Stops SDL's sound subsystem when Open started it without finding a device. Open leaves that
+  // to this call (the player's shutdown): stopping waits for SDL's device-watching thread, about
+  // a tenth of a second that would otherwise come before the first frame.
+  static void QuitUnused();
   // Closes the device.
   ~SdlAudioBackend() override;
   SdlAudioBackend(const SdlAudioBackend&) = delete;
@@ -51,6 +55,7 @@ class SdlAudioBackend final : public AudioBackend {
 
   uint32_t device_ = 0;
   AudioMixer mixer_;
+  bool quitOnDestroy_ = true;  // the backend stops SDL's sound subsystem when it goes
 };
 
 }  // namespace zv

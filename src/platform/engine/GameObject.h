@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -55,6 +56,11 @@ class GameObject final : public Object {
   [[nodiscard]] T* GetComponent() const;
   template <class T>
   [[nodiscard]] std::vector<T*> GetComponents() const;
+  // Calls `visit(T*)` for each component GetComponents<T> would list, without building the list
+  // (for code that looks every frame); `visit` must not add or remove components. A `visit`
+  // that returns bool stops the walk by returning true.
+  template <class T, class Visit>
+  void ForEachComponent(Visit&& visit) const;
   // This object, then its children depth first; inactive ones only when includeInactive.
   template <class T>
   [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const;
@@ -113,6 +119,19 @@ std::vector<T*> GameObject::GetComponents() const {
     if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
   }
   return out;
+}
+
+template <class T, class Visit>
+void GameObject::ForEachComponent(Visit&& visit) const {
+  for (const auto& c : components_) {
+    auto* t = dynamic_cast<T*>(c.get());
+    if (!t || c->destroying_) continue;
+    if constexpr (std::is_same_v<decltype(visit(t)), bool>) {
+      if (visit(t)) return;
+    } else {
+      visit(t);
+    }
+  }
 }
 
 template <class T>

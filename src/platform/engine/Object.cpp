@@ -3,19 +3,22 @@
 #include <vector>
 
 namespace zv {
-namespace {
-
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
 
 // Slot 0 is never used, so a zero handle is always none.
 struct HandleTable {
+  using Slot = Object::HandleSlot;
   std::vector<Slot> slots{Slot{}};
   std::vector<uint32_t> freeList;
   size_t live = 0;
+
+  // Keeps Object::Lookup's view of the slots current after they moved or grew.
+  void Publish() const {
+    Object::slots_ = slots.data();
+    Object::slotCount_ = static_cast<uint32_t>(slots.size());
+  }
 };
+
+namespace {
 
 HandleTable& Table() {
   static HandleTable table;
@@ -28,12 +31,13 @@ Object::Object() {
   HandleTable& t = Table();
   if (t.freeList.empty()) {
     index_ = static_cast<uint32_t>(t.slots.size());
-    t.slots.push_back(Slot{});
+    t.slots.push_back(HandleTable::Slot{});
+    t.Publish();
   } else {
     index_ = t.freeList.back();
     t.freeList.pop_back();
   }
-  Slot& slot = t.slots[index_];
+  HandleTable::Slot& slot = t.slots[index_];
   slot.object = this;
   generation_ = slot.generation;
   ++t.live;
@@ -41,18 +45,11 @@ Object::Object() {
 
 Object::~Object() {
   HandleTable& t = Table();
-  Slot& slot = t.slots[index_];
+  HandleTable::Slot& slot = t.slots[index_];
   slot.object = nullptr;
   ++slot.generation;
   t.freeList.push_back(index_);
   --t.live;
-}
-
-Object* Object::Lookup(uint32_t index, uint32_t generation) {
-  const HandleTable& t = Table();
-  if (index == 0 || index >= t.slots.size()) return nullptr;
-  const Slot& slot = t.slots[index];
-  return slot.generation == generation ? slot.object : nullptr;
 }
 
 size_t Object::LiveCount() {

@@ -19,12 +19,26 @@ class Object {
   [[nodiscard]] uint32_t HandleIndex() const { return index_; }
   [[nodiscard]] uint32_t HandleGeneration() const { return generation_; }
 
-  // Looks up a live object by handle; nullptr when it is gone.
-  [[nodiscard]] static Object* Lookup(uint32_t index, uint32_t generation);
+  // Looks up a live object by handle; nullptr when it is gone. Inline: every Ref, callback and
+  // routine checks its target's liveness this way, many times a frame.
+  [[nodiscard]] static Object* Lookup(uint32_t index, uint32_t generation) {
+    if (index == 0 || index >= slotCount_) return nullptr;
+    const HandleSlot& slot = slots_[index];
+    return slot.generation == generation ? slot.object : nullptr;
+  }
   // Number of live objects (debug tools and leak tests).
   [[nodiscard]] static size_t LiveCount();
 
  private:
+  // One slot of the handle table (kept in Object.cpp), seen here for the inline lookup.
+  struct HandleSlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+  };
+  friend struct HandleTable;
+  static inline const HandleSlot* slots_ = nullptr;  // the table's slots, slot 0 never used
+  static inline uint32_t slotCount_ = 0;
+
   uint32_t index_;
   uint32_t generation_;
 };

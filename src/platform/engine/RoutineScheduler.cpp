@@ -30,7 +30,8 @@ void SetWait(Routine::Handle h, WaitKind kind, double seconds, std::function<boo
   const TimeState& t = World::Current().time();
   s->wait = kind;
   s->waitFrame = t.frame;
-  s->condition = std::move(condition);
+  // Most waits have no condition: an empty one is not assigned over an empty one.
+  if (condition || s->condition) s->condition = std::move(condition);
   s->waitOn = routine;
   if (kind == WaitKind::GameSeconds) s->target = t.gameTime + seconds;
   if (kind == WaitKind::RealSeconds) s->target = t.realTime + seconds;
@@ -78,6 +79,7 @@ void RoutineScheduler::Resume(RoutineState& s) {
 
 void RoutineScheduler::Finish(RoutineState& s) {
   s.stopped = true;
+  finished_ = true;
   if (s.handle && !s.running) {
     // Destroying the frame runs its locals' destructors, which may stop other routines.
     Routine::Handle h = std::exchange(s.handle, nullptr);
@@ -204,6 +206,8 @@ void RoutineScheduler::MakeDueCalls(double gameTime) {
 }
 
 void RoutineScheduler::Compact() {
+  if (!finished_) return;
+  finished_ = false;
   std::erase_if(states_, [](const auto& s) { return s->stopped && !s->running && !s->handle; });
 }
 

@@ -82,6 +82,7 @@ class RoutineScheduler {
   std::vector<std::unique_ptr<RoutineState>> states_;
   std::vector<ScheduledCall> calls_;
   bool ticking_ = false;
+  bool finished_ = false;  // a routine ended since the last Compact (else there is nothing to drop)
 };
 
 }  // namespace zv

@@ -116,6 +116,9 @@ class World {
   [[nodiscard]] T* FindObjectOfType() const;
   template <class T>
   [[nodiscard]] std::vector<T*> FindObjectsOfType() const;
+  // The same into `out` (cleared first), which keeps its storage: for code that looks every frame.
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out) const;
   // The first active object with this tag.
   [[nodiscard]] GameObject* FindWithTag(std::string_view tag) const;
 
@@ -236,6 +239,14 @@ std::vector<T*> World::FindObjectsOfType() const {
     for (GameObject* root : s.roots()) Collect<T>(root, &all, nullptr);
   });
   return all;
+}
+
+template <class T>
+void World::FindObjectsOfType(std::vector<T*>& out) const {
+  out.clear();
+  ForEachScene([&](const Scene& s) {
+    for (GameObject* root : s.roots()) Collect<T>(root, &out, nullptr);
+  });
 }
 
 template <class S, class... Args>

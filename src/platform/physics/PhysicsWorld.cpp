@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/engine/Log.h"
@@ -111,8 +112,33 @@ bool IsTriggerObject(const btCollisionObject* object) {
 
 // Calls OnTriggerEnter / OnTriggerExit(other) on the active components of `self`'s object and of
 // its rigidbody's object.
+// Lists of callback targets for Notify, kept for their storage (one per nesting level, as a
+// callback may end pairs and so notify again).
+class TargetLists {
+ public:
+  TargetLists() {
+    if (!spare_.empty()) {
+      list_ = std::move(spare_.back());
+      spare_.pop_back();
+      list_.clear();
+    }
+  }
+  ~TargetLists() { spare_.push_back(std::move(list_)); }
+  TargetLists(const TargetLists&) = delete;
+  TargetLists& operator=(const TargetLists&) = delete;
+
+  std::vector<Ref<Component>>& list() { return list_; }
+
+ private:
+  static thread_local std::vector<std::vector<Ref<Component>>> spare_;
+  std::vector<Ref<Component>> list_;
+};
+
+thread_local std::vector<std::vector<Ref<Component>>> TargetLists::spare_;
+
 void Notify(Collider& self, Collider& other, bool enter) {
-  std::vector<Ref<Component>> targets;
+  TargetLists lists;
+  std::vector<Ref<Component>>& targets = lists.list();
   auto collect = [&targets](GameObject* o) {
     for (const auto& c : o->components()) {
       if (c->isActiveAndEnabled()) targets.emplace_back(c.get());
@@ -179,8 +205,37 @@ struct NearestHit : btCollisionWorld::RayResultCallback {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Bullet world, creation and teardown
 
+namespace {
+
+// Pools sized for the game's scenes (a room of a few hundred colliders, most of them static):
+// Bullet's defaults of 4,096 each fill megabytes at every level start. Past a pool's end Bullet
+// allocates from the heap, so a bigger scene still works.
+constexpr int kManifoldPool = 256;
+constexpr int kAlgorithmPool = 256;
+
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPool;
+  return info;
+}
+
+}  // namespace
+
 struct PhysicsWorld::Bullet {
-  btDefaultCollisionConfiguration config;
+  Bullet() {
+    // Spheres against boxes (the feet's trigger spheres on the floor and the furniture) take the
+    // direct sphere-box test rather than the general convex one.
+    boxSphere.m_swapped = true;
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+  }
+  Bullet(const Bullet&) = delete;
+  Bullet& operator=(const Bullet&) = delete;
+
+  btDefaultCollisionConfiguration config{PoolSizes()};
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
+  btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -242,6 +297,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody& rb) {
   b.syncedPosition = rb.transform()->position();
   b.syncedRotation = rb.transform()->rotation();
   rb.binding_ = &b;
+  ++bodyChanges_;
   bodies_.push_back(std::move(owned));
 
   // Colliders already in the world below it move over to it.
@@ -265,6 +321,7 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& rb, bool replace) {
   members.insert(members.end(), b->triggers.begin(), b->triggers.end());
   for (ColliderBinding* c : members) Unplace(*c, false);
   rb.binding_ = nullptr;
+  ++bodyChanges_;
   auto pos =
       std::find_if(bodies_.begin(), bodies_.end(), [b](const auto& p) { return p.get() == b; });
   std::unique_ptr<BodyBinding> owned = std::move(*pos);
@@ -301,14 +358,31 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool quiet) {
 // [SECTION] Placement: where a collider lives in Bullet
 
 BodyBinding* PhysicsWorld::NearestBody(const Collider& collider) const {
+  ColliderBinding* c = collider.binding_;
+  if (c && c->bodySearchChanges == bodyChanges_) {
+    const std::vector<const Transform*>& chain = c->bodySearchChain;
+    size_t i = 0;
+    const Transform* t = collider.transform();
+    for (; t && i < chain.size() && chain[i] == t; t = t->parent()) ++i;
+    if (!t && i == chain.size()) return c->bodySearchFound;
+  }
+  BodyBinding* found = nullptr;
+  if (c) c->bodySearchChain.clear();
   for (const Transform* t = collider.transform(); t; t = t->parent()) {
+    if (c) c->bodySearchChain.push_back(t);
+    if (found) continue;
     for (const auto& comp : t->gameObject()->components()) {
       if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->binding_) {
-        return rb->binding_;
+        found = rb->binding_;
+        break;
       }
     }
   }
-  return nullptr;
+  if (c) {
+    c->bodySearchChanges = bodyChanges_;
+    c->bodySearchFound = found;
+  }
+  return found;
 }
 
 void PhysicsWorld::BuildShape(ColliderBinding& c) {
@@ -609,8 +683,8 @@ void PhysicsWorld::WriteBack() {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Triggers
 
-std::vector<PhysicsWorld::Pair> PhysicsWorld::CurrentOverlaps() const {
-  std::vector<Pair> out;
+void PhysicsWorld::CurrentOverlaps(std::vector<Pair>& out) const {
+  out.clear();
   const btCollisionDispatcher& dispatcher = bullet_->dispatcher;
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -633,16 +707,17 @@ std::vector<PhysicsWorld::Pair> PhysicsWorld::CurrentOverlaps() const {
   out.erase(std::unique(out.begin(), out.end(),
                         [&](const Pair& x, const Pair& y) { return key(x) == key(y); }),
             out.end());
-  return out;
 }
 
 void PhysicsWorld::DetectTriggers() {
-  struct Event {
-    Ref<Collider> a, b;
-    uint64_t serialA, serialB;
-  };
-  std::vector<Pair> now = CurrentOverlaps();
-  std::vector<Event> exits, enters;
+  // The lists keep their storage from step to step (moved out while in use, so a step run from
+  // a callback gets lists of its own).
+  std::vector<Pair> now = std::move(overlapScratch_);
+  CurrentOverlaps(now);
+  std::vector<TriggerEvent> exits = std::move(exitScratch_);
+  std::vector<TriggerEvent> enters = std::move(enterScratch_);
+  exits.clear();
+  enters.clear();
   auto key = [](const Pair& p) { return std::pair(p.serialA, p.serialB); };
   size_t i = 0, j = 0;
   while (i < pairs_.size() || j < now.size()) {
@@ -661,26 +736,29 @@ void PhysicsWorld::DetectTriggers() {
       ++j;
     }
   }
-  pairs_ = std::move(now);
+  std::swap(pairs_, now);
+  overlapScratch_ = std::move(now);
 
   // Callbacks may change anything, pairs_ included: every event is looked up again.
-  auto find = [this](const Event& e) -> Pair* {
+  auto find = [this](const TriggerEvent& e) -> Pair* {
     for (Pair& p : pairs_) {
       if (p.serialA == e.serialA && p.serialB == e.serialB) return &p;
     }
     return nullptr;
   };
-  for (const Event& e : exits) {
+  for (const TriggerEvent& e : exits) {
     if (e.a && e.b) Notify(*e.a, *e.b, false);
     if (e.a && e.b) Notify(*e.b, *e.a, false);
   }
-  for (const Event& e : enters) {
+  for (const TriggerEvent& e : enters) {
     Pair* p = find(e);
     if (!p || p->announced || !e.a || !e.b) continue;
     p->announced = true;
     Notify(*e.a, *e.b, true);
     if (find(e) && e.a && e.b) Notify(*e.b, *e.a, true);
   }
+  exitScratch_ = std::move(exits);
+  enterScratch_ = std::move(enters);
 }
 
 void PhysicsWorld::EndPairsOf(ColliderBinding& c, bool quiet) {

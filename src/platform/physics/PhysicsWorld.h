@@ -28,6 +28,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/engine/Ref.h"
 #include "platform/engine/WorldSystem.h"
 #include "platform/physics/QueryTriggerInteraction.h"
 #include "platform/physics/Ray.h"
@@ -98,6 +99,10 @@ class PhysicsWorld final : public WorldSystem {
     uint64_t serialB;
     bool announced;  // OnTriggerEnter has gone out (so an exit is owed)
   };
+  struct TriggerEvent {
+    Ref<Collider> a, b;
+    uint64_t serialA, serialB;
+  };
 
   BodyBinding* NearestBody(const Collider& collider) const;
   void Place(ColliderBinding& c);
@@ -115,15 +120,20 @@ class PhysicsWorld final : public WorldSystem {
   void WriteBack();
   void DetectTriggers();
   void EndPairsOf(ColliderBinding& c, bool quiet);
-  std::vector<Pair> CurrentOverlaps() const;
+  void CurrentOverlaps(std::vector<Pair>& out) const;
 
   std::unique_ptr<Bullet> bullet_;
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
   bool queriesHitTriggers_ = true;
   uint64_t nextSerial_ = 1;
+  uint64_t bodyChanges_ = 1;  // counts rigidbodies registered and gone, for NearestBody's cache
   std::vector<std::unique_ptr<BodyBinding>> bodies_;         // registration order
   std::vector<std::unique_ptr<ColliderBinding>> colliders_;  // registration order
   std::vector<Pair> pairs_;                                  // sorted by (serialA, serialB)
+  // DetectTriggers' working lists, kept so a steady step allocates nothing.
+  std::vector<Pair> overlapScratch_;
+  std::vector<TriggerEvent> exitScratch_;
+  std::vector<TriggerEvent> enterScratch_;
 };
 
 }  // namespace zv

@@ -71,12 +71,14 @@ void HumanoidModel::PickLook() {
 }
 
 Animator* HumanoidModel::Driver() const {
-  for (const Transform* t = transform(); t; t = t->parent()) {
-    for (Animator* a : t->gameObject()->GetComponents<Animator>()) {
-      if (a->controller && a->isActiveAndEnabled()) return a;
-    }
+  Animator* driver = nullptr;
+  for (const Transform* t = transform(); t && !driver; t = t->parent()) {
+    t->gameObject()->ForEachComponent<Animator>([&driver](Animator* a) {
+      if (a->controller && a->isActiveAndEnabled()) driver = a;
+      return driver != nullptr;
+    });
   }
-  return nullptr;
+  return driver;
 }
 
 void HumanoidModel::LateUpdate() {

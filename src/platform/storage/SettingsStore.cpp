@@ -1,5 +1,7 @@
 #include "platform/storage/SettingsStore.h"
 
+#include <sys/stat.h>
+
 #include <fcntl.h>
 #include <sqlite3.h>
 
@@ -354,14 +356,21 @@ std::unique_ptr<SettingsStore> SettingsStore::TryOpen(const std::string& name, b
       return damaged("not a settings file: it has no settings table but holds table \"" +
                      others.rows[0][0] + "\"");
     }
-    QueryResult create =
-        Query(db, "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)");
-    if (create.code != SQLITE_OK) {
-      return fail(create.code, create.message);
+    // A new file: it takes the write-ahead log first and its schema in one transaction, so the
+    // first start waits for the disk as few times as it can.
+    if (QueryResult wal = Query(db, "PRAGMA journal_mode=WAL"); wal.code != SQLITE_OK) {
+      return fail(wal.code, wal.message);
     }
-    std::string version = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
-    if (QueryResult set = Query(db, version.c_str()); set.code != SQLITE_OK) {
-      return fail(set.code, set.message);
+    const std::string schema =
+        "BEGIN IMMEDIATE; "
+        "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL); "
+        "PRAGMA user_version = " +
+        std::to_string(kSchemaVersion) + "; COMMIT";
+    if (char* message = nullptr;
+        (rc = sqlite3_exec(db, schema.c_str(), nullptr, nullptr, &message)) != SQLITE_OK) {
+      std::string text = message != nullptr ? message : sqlite3_errstr(rc);
+      sqlite3_free(message);
+      return fail(rc, text);
     }
   } else if (kind.rows[0][0] != "table") {
     return damaged("\"settings\" is a " + kind.rows[0][0] + ", not a table");
@@ -420,6 +429,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
   OpenError error;
   if (auto store = TryOpen(name, true, error)) {
     store->file_ = path;
+    store->walFile_ = path.string() + "-wal";
     return store;
   }
 
@@ -454,6 +464,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
              "); moved it to \"" + aside.string() + "\"" + salvaged + " and started a fresh one");
   if (store) {
     store->file_ = path;
+    store->walFile_ = path.string() + "-wal";
   } else {
     log::Error("cannot create a fresh settings file \"" + name + "\" (" + fresh.message +
                "); settings will only be kept in memory, progress will not be kept");
@@ -485,7 +496,10 @@ bool SettingsStore::Reconnect() {
   std::swap(upsert_, opened->upsert_);
   std::swap(all_, opened->all_);
   file_ = retryFile_;
+  walFile_ = file_.string() + "-wal";
   retryFile_.clear();
+  known_.clear();  // values read so far came from memory, not from the file
+  knownStamp_ = {};
   log::Info("the settings file \"" + file_.string() + "\" can be used again");
   return true;
 }
@@ -521,18 +535,48 @@ SettingsStore::~SettingsStore() {
   sqlite3_close(db_);
 }
 
+SettingsStore::FileStamp SettingsStore::Stamp() const {
+  FileStamp stamp;
+  if (file_.empty()) return stamp;  // in memory: nothing else can change it
+  struct stat info {};
+  if (stat(file_.c_str(), &info) == 0) {
+    stamp.size = info.st_size;
+    stamp.seconds = info.st_mtim.tv_sec;
+    stamp.nanoseconds = info.st_mtim.tv_nsec;
+  }
+  if (stat(walFile_.c_str(), &info) == 0) {
+    stamp.walSize = info.st_size;
+    stamp.walSeconds = info.st_mtim.tv_sec;
+    stamp.walNanoseconds = info.st_mtim.tv_nsec;
+  }
+  return stamp;
+}
+
 bool SettingsStore::ReadStored(std::string_view key, int& value) const {
   if (select_ == nullptr) {
     return false;
+  }
+  // Game code reads its settings every frame: values already read are answered from memory
+  // while neither the file nor its log has changed on disk (another program's writes show).
+  if (const FileStamp now = Stamp(); now != knownStamp_) {
+    known_.clear();
+    knownStamp_ = now;
+  }
+  if (const auto it = known_.find(key); it != known_.end()) {
+    if (it->second) value = *it->second;
+    return it->second.has_value();
   }
   ResetOnExit reset(select_);
   BindKey(select_, key);
   int rc = sqlite3_step(select_);
   if (rc == SQLITE_ROW) {
     value = ClampToInt(sqlite3_column_int64(select_, 0));
+    known_.emplace(std::string(key), value);
     return true;
   }
-  if (rc != SQLITE_DONE && !readErrorLogged_) {
+  if (rc == SQLITE_DONE) {
+    known_.emplace(std::string(key), std::nullopt);
+  } else if (!readErrorLogged_) {
     readErrorLogged_ = true;
     log::Error("cannot read the settings from \"" + file_.string() + "\" (" + sqlite3_errmsg(db_) +
                "); unreadable settings count as unset");
@@ -544,9 +588,16 @@ std::string SettingsStore::WriteStored(std::string_view key, int value) {
   ResetOnExit reset(upsert_);
   BindKey(upsert_, key);
   sqlite3_bind_int(upsert_, 2, value);
+  const bool known = Stamp() == knownStamp_;
   if (sqlite3_step(upsert_) == SQLITE_DONE) {
+    // The values read stay good across this store's own write, unless the file had changed
+    // since they were read.
+    if (!known) known_.clear();
+    known_.insert_or_assign(std::string(key), value);
+    knownStamp_ = Stamp();
     return {};
   }
+  known_.clear();
   std::string message = sqlite3_errmsg(db_);
   return message.empty() ? "unknown error" : message;
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -66,6 +67,14 @@ class SettingsStore {
   static std::unique_ptr<SettingsStore> TryOpen(const std::string& name, bool isFile,
                                                 OpenError& error);
 
+  // The file's and its log's size and modification time, to see changes made on disk.
+  struct FileStamp {
+    long long size = -1, seconds = 0, nanoseconds = 0;
+    long long walSize = -1, walSeconds = 0, walNanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+  [[nodiscard]] FileStamp Stamp() const;
+
   // Reads key from the database into value; false when absent or on failure.
   bool ReadStored(std::string_view key, int& value) const;
   // Writes key; returns SQLite's message on failure, empty on success.
@@ -83,6 +92,10 @@ class SettingsStore {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* all_ = nullptr;
   std::filesystem::path file_;
+  std::string walFile_;  // file_'s write-ahead log
+  // Values read from the database (none: absent), good while the files' stamp is knownStamp_.
+  mutable std::map<std::string, std::optional<int>, std::less<>> known_;
+  mutable FileStamp knownStamp_;
   // Values newer than the database: their write failed (or there is no database at all).
   std::map<std::string, int, std::less<>> unsaved_;
   mutable bool readErrorLogged_ = false;

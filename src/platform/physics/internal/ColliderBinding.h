@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <btBulletCollisionCommon.h>
 #include <glm/glm.hpp>
@@ -16,6 +17,7 @@
 namespace zv {
 
 class Collider;
+class Transform;
 struct BodyBinding;
 
 struct ColliderBinding {
@@ -37,6 +39,13 @@ struct ColliderBinding {
   // pose in its object's frame relative to the body's object (rotation, then position).
   glm::vec3 syncedPosition{0.0f};
   glm::quat syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+  // The last search for the rigidbody it belongs to, checked every step: its answer holds while
+  // the same rigidbodies are registered (the world's count of their changes) and the collider's
+  // chain of parents is the same.
+  uint64_t bodySearchChanges = 0;  // 0: never searched
+  std::vector<const Transform*> bodySearchChain;
+  BodyBinding* bodySearchFound = nullptr;
 };
 
 }  // namespace zv

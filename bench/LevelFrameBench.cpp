@@ -1,0 +1,71 @@
+// Headless frames of the shipped classroom: World::Step at 60 frames a second once the level has
+// settled, against the frame loop of an empty world in the same run. Items are frames; target:
+// 20,000 frames a second. The level also reports its heap allocations: "allocs/600 frames" over
+// 600 steady frames before timing and "allocs/frame" over the timed ones, both held at 0.
+
+#include <sstream>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "AllocationCounter.h"
+#include "app/RunOptions.h"
+#include "app/ServiceSetup.h"
+#include "app/TempFolder.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/scene/ContentFolder.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/SettingsStore.h"
+
+namespace {
+
+constexpr double kDt = 1.0 / 60.0;
+// Frames the level plays before it counts as settled: its start, the opening camera blends and the
+// first objectives shown (30 s).
+constexpr int kSettleFrames = 1800;
+constexpr int kCountedFrames = 600;
+
+void BM_LevelFrame_Classroom(benchmark::State& state) {
+  zv::log::SetStdoutEnabled(false);
+  app::TempFolder data("zelvora-bench-");
+  zv::World world;
+  auto& scenes = world.AddSystem<zv::SceneManager>(world, zv::ContentFolder(ZV_CONTENT_DIR));
+  zv::ContentErrors errors;
+  app::RunOptions options;
+  options.content = ZV_CONTENT_DIR;
+  options.dataDir = data.path();
+  std::ostringstream err;
+  if (!scenes.LoadProject(errors) || !app::ServiceSetup::Install(world, options, err)) {
+    state.SkipWithError("the shipped content does not load");
+    return;
+  }
+  zv::DataFolder::SetCurrent(world, data.path());
+  world.SetService<zv::SettingsStore>(zv::SettingsStore::InMemory());
+  if (!scenes.LoadSceneNow("Classroom")) {
+    state.SkipWithError("the classroom does not load");
+    return;
+  }
+  for (int i = 0; i < kSettleFrames; ++i) world.Step(kDt);
+  const bench::AllocationCounter counted;
+  for (int i = 0; i < kCountedFrames; ++i) world.Step(kDt);
+  state.counters["allocs/600 frames"] = static_cast<double>(counted.Count());
+  const bench::AllocationCounter allocations;
+  for (auto _ : state) world.Step(kDt);
+  state.counters["allocs/frame"] = allocations.PerIteration(state);
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_LevelFrame_EmptyWorld(benchmark::State& state) {
+  zv::log::SetStdoutEnabled(false);
+  zv::World world;
+  for (int i = 0; i < kSettleFrames; ++i) world.Step(kDt);
+  for (auto _ : state) world.Step(kDt);
+  state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_LevelFrame_Classroom)->MinTime(0.5);
+BENCHMARK(BM_LevelFrame_EmptyWorld)->MinTime(0.5);
+
+}  // namespace

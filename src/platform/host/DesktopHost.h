@@ -1,0 +1,58 @@
+#pragma once
+// DesktopHost: what the runner asks of the desktop player (platform/desktop), which lives in a
+// library of its own that DesktopLoader loads when `play` opens the window. Headless runs and the
+// content check never load it, nor the display, GL and sound libraries it needs.
+//
+//   std::string why;
+//   if (DesktopHost* player = DesktopLoader::AddPlayer(world, why);
+//       player && player->Create(world, {}, why)) { ... }
+
+#include <filesystem>
+#include <string>
+
+namespace zv {
+
+class World;
+
+class DesktopHost {
+ public:
+  // How the window opens.
+  struct Options {
+    // The window's title.
+    std::string title = "Zelvora";
+    // Frames per second aimed at [Limits: value > 0].
+    int targetFrameRate = 60;
+    // Whether presenting waits for the display's refresh.
+    bool vsync = true;
+    // Whether frames are held to targetFrameRate where vsync does not hold them (off: as fast
+    // as they draw, for measuring).
+    bool limitFrameRate = true;
+  };
+
+  DesktopHost() = default;
+  virtual ~DesktopHost() = default;
+  DesktopHost(const DesktopHost&) = delete;
+  DesktopHost& operator=(const DesktopHost&) = delete;
+
+  // Opens the window, the GL context, the UI and the sound for `world` (before its scenes load,
+  // so sound goes to the device from the start); false (and `why` set) when there is no display
+  // or no GL 3.3 context, leaving nothing behind.
+  virtual bool Create(World& world, const Options& options, std::string& why) = 0;
+  // Closes everything Create opened; safe to call twice.
+  virtual void Destroy() = 0;
+  // Whether Create succeeded and Destroy has not run.
+  [[nodiscard]] virtual bool created() const = 0;
+  // Takes the window's events into the world and starts the UI frame; returns the real seconds
+  // since the previous frame, the delta for the world's next step.
+  virtual double BeginFrame(World& world) = 0;
+  // Presents the frame and waits for the next one's turn.
+  virtual void EndFrame() = 0;
+  // Draws `world` once more and writes that frame to `file` as a PNG; false (and `why` set) when
+  // it cannot be written.
+  virtual bool SaveScreenshot(World& world, const std::filesystem::path& file,
+                              std::string& why) = 0;
+  // Whether the player asked to quit (Escape, closing the window).
+  [[nodiscard]] virtual bool quitRequested() const = 0;
+};
+
+}  // namespace zv
