@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <vector>
 
 #include "support/RunProcess.h"
 
@@ -96,6 +97,49 @@ TEST(GuidanceWalkTest, TheGreetingsLineLeadsToTheDeskAndGoesOnArrival) {
       << r.out;
   EXPECT_EQ(Probe(r, "7.000", "Activities/GreetTheClass/DeskTarget.activeSelf"), "false");
   EXPECT_EQ(Probe(r, "7.000", "PathLine.activeSelf"), "false") << r.out;
+}
+
+// The cheating incident: when the student starts copying, the target beside his desk comes on
+// and the line leads the teacher from where she stands to him, shortening as she walks; it goes
+// when she gets there and his conversation opens.
+TEST(GuidanceWalkTest, InTheCheatingIncidentTheLineLeadsToTheCheatingStudent) {
+  const auto r =
+      zvtest::RunProcess::Zelvora({"run", "--scene", "Classroom", "--seconds", "15", "--script",
+                                   kScripts + "/guidance_cheater.script.json"})
+          .TimeLimit(60)
+          .Run();
+  ASSERT_EQ(r.exitCode, 0) << r.Describe();
+  const std::string target = "Activities/CatchTheCheater/CheaterVolume/Target";
+  EXPECT_EQ(Probe(r, "10.800", target + ".activeInHierarchy"), "false") << r.out;
+  EXPECT_EQ(Probe(r, "11.200", target + ".activeInHierarchy"), "true") << r.out;
+  EXPECT_EQ(Probe(r, "11.200", "PathLine.activeSelf"), "true");
+  const glm::vec2 goal = Flat(Probe(r, "11.200", target + ".position"));
+  EXPECT_LT(glm::distance(goal, Flat(Probe(r, "11.200", "Class/Student5.position"))), 2.0f)
+      << "beside the cheating student";
+  const auto lineAt = [&](const std::string& time) {
+    std::vector<glm::vec2> points;
+    const std::string printed = Probe(r, time, "PathLine.LineRenderer.positions");
+    const std::regex point(R"(\(\S+, \S+, \S+\))");
+    for (auto it = std::sregex_iterator(printed.begin(), printed.end(), point);
+         it != std::sregex_iterator(); ++it) {
+      points.push_back(Flat(it->str()));
+    }
+    return points;
+  };
+  for (const char* time : {"11.200", "12.500"}) {
+    const std::vector<glm::vec2> line = lineAt(time);
+    ASSERT_GE(line.size(), 2u) << time << "\n" << r.out;
+    EXPECT_LT(glm::distance(line.front(), Flat(Probe(r, time, "Player.position"))), 0.1f) << time;
+    EXPECT_LT(glm::distance(line.back(), goal), 0.1f) << time;
+  }
+  EXPECT_EQ(Probe(r, "11.200", "PathLine.LineRenderer.positionCount"),
+            std::to_string(lineAt("11.200").size()));
+  EXPECT_GT(glm::distance(lineAt("11.200").front(), lineAt("12.500").front()), 1.0f)
+      << "it starts where she is as she walks";
+
+  EXPECT_EQ(Probe(r, "14.000", target + ".activeInHierarchy"), "false") << r.out;
+  EXPECT_EQ(Probe(r, "14.000", "PathLine.activeSelf"), "false");
+  EXPECT_EQ(Probe(r, "14.500", "HUD/DialogueBox/Name.Text.text"), "\"Leo\"");
 }
 
 }  // namespace

@@ -180,8 +180,9 @@ void NavCrowd::Update(float dt) {
     const dtCrowdAgent* ag = crowd_->getAgent(i);
     if (!ag || !ag->active) continue;
     if (!Pending(ag->targetState)) {
-      settledPath_[i] =
+      const bool valid =
           ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getPathCount() > 0;
+      settledPath_[i] = valid ? 1 : 0;
       settled_[i] = settledPath_[i] ? StatusNow(i) : NavPathStatus::Invalid;
     }
     if (deferred_[i] && !PlanningLongRoute(i)) {
