@@ -312,6 +312,22 @@ Action ParseAds(const zv::Json& body, const std::string& path, zv::ReadContext& 
   };
 }
 
+// true: the player closes the full-screen ad that is up, as its close button would.
+Action ParseCloseAd(const zv::Json& body, const std::string& path, zv::ReadContext& ctx) {
+  if (!body.is_boolean() || !body.get<bool>()) {
+    ctx.Error(path, "expected true, got " + zv::JsonExcerpt(body));
+    return {};
+  }
+  return [](StepContext& s) {
+    auto& network = zv::SimulatedAdNetwork::Of(s.world());
+    if (!network.Fullscreen()) {
+      s.Warn("no full-screen ad is up to close");
+      return;
+    }
+    network.CloseFullscreen();
+  };
+}
+
 // "shots/menu.png": the frame as the desktop window shows it, written as a PNG.
 Action ParseScreenshot(const zv::Json& body, const std::string& path, zv::ReadContext& ctx) {
   if (!body.is_string() || body.get<std::string>().empty()) {
@@ -349,6 +365,7 @@ const std::vector<StepKinds::Kind>& StepKinds::All() {
       {"pointer", &ParsePointer},
       {"screenshot", &ParseScreenshot},
       {"ads", &ParseAds},
+      {"closeAd", &ParseCloseAd},
   };
   return kinds;
 }

@@ -77,6 +77,7 @@ const BadScript kBadScripts[] = {
     {"AdsNotAFlag", R"([ { "ads": { "banner": 1 } } ])",
      "step 0: /ads/banner: expected one of interstitial, rewarded, banner, mrec with true or "
      "false"},
+    {"CloseAdFalse", R"([ { "closeAd": false } ])", "step 0: /closeAd: expected true, got false"},
     {"CallUnknownComponent",
      R"([ { "call": { "ref": "A", "component": "NoSuchThing", "call": "Ping" } } ])",
      "step 0: /call/component: expected a registered component type"},

@@ -1,6 +1,7 @@
 // The front end in the desktop window under a virtual display: the same path as the headless
 // front-end run (splash, menu, outfit purchase, level selection, level 0 to its end, back to the
-// menu), with a screenshot of every screen written by the script's screenshot steps.
+// menu), with a screenshot of every screen written by the script's screenshot steps. Full-screen
+// ads wait for the player here, so the script closes them.
 
 #include <gtest/gtest.h>
 
@@ -55,9 +56,9 @@ TEST(FrontEndDesktopTest, EveryScreenOfTheFrontEndIsDrawnInTheWindow) {
   const std::filesystem::path shots = keep ? std::filesystem::path(keep) : temp.path();
   std::filesystem::create_directories(shots);
   const std::vector<std::pair<double, std::string>> screens = {
-      {3, "splash"},           {12, "menu"},           {18, "outfit-price"},
-      {19.5, "outfit-bought"}, {21.5, "levels"},       {27, "level"},
-      {28.5, "level-paused"},  {34, "level-complete"}, {36.5, "menu-again"}};
+      {3, "splash"},     {12, "menu"},  {18, "outfit-price"},   {19.5, "outfit-bought"},
+      {21.5, "levels"},  {27, "level"}, {28.5, "level-paused"}, {34.6, "level-complete"},
+      {37, "menu-again"}};
   nlohmann::json script = nlohmann::json::parse(R"([
     { "at": 11.2, "click": "Canvas/Tutorial/Card/Ok" },
     { "at": 12.5, "click": "Canvas/Play" },
@@ -67,11 +68,15 @@ TEST(FrontEndDesktopTest, EveryScreenOfTheFrontEndIsDrawnInTheWindow) {
     { "at": 19.8, "click": "Canvas/Next" },
     { "at": 21, "click": "Canvas/Tutorial/Card/Ok" },
     { "at": 22, "click": "Canvas/Levels/Level1" },
+    { "at": 24.5, "closeAd": true },
     { "at": 27.5, "press": "Cancel" },
+    { "at": 28, "press": "Cancel" },
     { "at": 29.5, "click": "HUD/PausePanel/Resume" },
-    { "at": 30.5, "click": "HUD/Controls/SkipLevel" },
-    { "at": 35, "click": "HUD/CompletePanel/Inner/Menu" },
-    { "at": 37.5, "quit": true }
+    { "at": 30.7, "closeAd": true },
+    { "at": 31, "click": "HUD/Controls/SkipLevel" },
+    { "at": 34, "closeAd": true },
+    { "at": 35.5, "click": "HUD/CompletePanel/Inner/Menu" },
+    { "at": 37.8, "quit": true }
   ])");
   for (const auto& [at, name] : screens) {
     script.push_back({{"at", at}, {"screenshot", (shots / (name + ".png")).string()}});
@@ -88,6 +93,12 @@ TEST(FrontEndDesktopTest, EveryScreenOfTheFrontEndIsDrawnInTheWindow) {
           .Run();
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
   ASSERT_EQ(r.out.find("running headless"), std::string::npos) << r.out;
+  // Every step is taken: the full-screen ads (after the pick, while paused and after the level)
+  // are closed by the player, so no later press lands under an ad that is still up. The first Escape in the
+  // level skips its opening cut-scene, the second pauses.
+  EXPECT_EQ(r.out.find(" warning "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("display-failed"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("not taken"), std::string::npos) << r.out;
   for (const char* scene : {"MainMenu", "CharacterSelection", "LevelSelection", "Controller"}) {
     EXPECT_NE(r.out.find(std::string("runner scene ") + scene + " loaded"), std::string::npos)
         << scene << "\n"
