@@ -52,9 +52,9 @@ class OrbitCamera : public VirtualCamera {
   // The views tried over an obstacle: the step up, how many steps, and what share of the way
   // out is clear enough.
   static constexpr float kRiseStepDegrees = 12.0f;
-  static constexpr int kRiseSteps = 6;
+  static constexpr int kRiseSteps = 7;
   static constexpr float kEnoughReach = 0.6f;
-  static constexpr float kSteepest = 0.98f;  // the highest view's upward share
+  static constexpr float kSteepest = 0.995f;  // the highest view's upward share
 
   // `wanted`, or where the camera goes instead when an obstacle is between `aim` and it.
   [[nodiscard]] glm::vec3 InFrontOfObstacles(const glm::vec3& aim, const glm::vec3& wanted) const;
