@@ -1,8 +1,8 @@
 // Pictures of the desktop player under a virtual display, checked for what can be told without a
 // golden image: the teacher's colours and the HUD's coin balance on the shipped classroom, the
 // opening cut-scene and the class monitor's conversation as a player sees them (people with
-// faces, the texts drawn, not a blank or black frame), and a box's shadow darkening the floor
-// beside it.
+// faces, the texts drawn, not a blank or black frame), footprints on a floor, and a box's shadow
+// darkening the floor beside it.
 
 #include <gtest/gtest.h>
 
@@ -254,6 +254,44 @@ TEST(Screenshot, TheConversationShowsTheClassMonitorAndTheTexts) {
   });
   EXPECT_GT(name, 60) << "the speaker's name";
   EXPECT_GT(WhiteIn(shot, 200, 550, 1080, 640), 60) << "the sentence";
+}
+
+TEST(Screenshot, FootprintsShowOnTheFloor) {
+  if (OnPath("xvfb-run").empty()) GTEST_SKIP() << "xvfb-run is not on PATH";
+  // A light floor seen from above, with prints laid one after another by a system whose -z faces
+  // up (as a step lays them); the same floor with the system switched off.
+  auto scene = [](bool printing) {
+    return nlohmann::json::array(
+        {{{"name", "Camera"},
+          {"position", {0, 3, 0}},
+          {"rotation", {90, 0, 0}},
+          {"components", {{{"type", "Camera"}}}}},
+         {{"name", "Sun"}, {"rotation", {60, 30, 0}}},
+         {{"name", "Floor"},
+          {"position", {0, -0.05, 0}},
+          {"scale", {20, 0.1, 20}},
+          {"components",
+           {{{"type", "MeshRenderer"}, {"mesh", "cube"}, {"color", {0.85, 0.8, 0.7, 1}}}}}},
+         {{"name", "Steps"},
+          {"active", printing},
+          {"position", {0, 0.01, 0}},
+          {"rotation", {90, 0, 0}},
+          {"components", {{{"type", "ParticleSystem"}, {"look", "Mark"}, {"rateOverTime", 1}}}}}});
+  };
+  auto dark = [](const Picture& p) {
+    return p.Count(0, 0, p.width, p.height,
+                   [](int r, int g, int b) { return r < 150 && g < 140 && b < 130; });
+  };
+  zvtest::TempContent printed;
+  printed.Scene("Main", scene(true));
+  zvtest::TempContent bare;
+  bare.Scene("Main", scene(false));
+  const Picture with = Shot(printed.root().string(), "1.5");
+  const Picture without = Shot(bare.root().string(), "1.5");
+  ASSERT_FALSE(with.rgb.empty());
+  ASSERT_FALSE(without.rgb.empty());
+  EXPECT_GT(dark(with), 400) << "a shoe print on the floor";
+  EXPECT_LT(dark(without), 50) << "a bare floor";
 }
 
 TEST(Screenshot, ABoxsShadowDarkensTheFloorBesideIt) {
