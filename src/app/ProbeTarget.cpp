@@ -170,8 +170,7 @@ bool ProbeTarget::CheckValue(const zv::Json& value, const std::string& path,
                              zv::ReadContext& ctx) const {
   switch (kind_) {
     case Kind::Setting:
-      if (!value.is_number_integer() || value.get<long long>() < std::numeric_limits<int>::min() ||
-          value.get<long long>() > std::numeric_limits<int>::max()) {
+      if (!value.is_number_integer() || !zv::JsonWholeNumber<int>(value)) {
         ctx.Error(path,
                   "expected an integer (settings hold integers), got " + zv::JsonExcerpt(value));
         return false;
@@ -224,18 +223,40 @@ bool ProbeTarget::CheckValue(const zv::Json& value, const std::string& path,
   return false;
 }
 
+namespace {
+
+// A name as a log line may show it: control characters (a NUL, a line break) written as \u00XX,
+// so that a name from a script can never cut or forge a line.
+std::string Printable(const std::string& name) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (const char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) {
+      out += "\\u00";
+      out += kHex[u >> 4];
+      out += kHex[u & 0xf];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string ProbeTarget::Label() const {
   switch (kind_) {
     case Kind::Field:
-      return ref_ + "." + component_ + "." + name_;
+      return Printable(ref_ + "." + component_ + "." + name_);
     case Kind::Property:
-      return ref_ + "." + name_;
+      return Printable(ref_ + "." + name_);
     case Kind::Setting:
-      return "setting " + name_;
+      return "setting " + Printable(name_);
     case Kind::Static:
-      return "static " + name_;
+      return "static " + Printable(name_);
   }
-  return name_;
+  return Printable(name_);
 }
 
 std::optional<std::string> ProbeTarget::Probe(StepContext& ctx) const {
@@ -304,7 +325,7 @@ void ProbeTarget::Write(StepContext& ctx, const zv::Json& value,
   };
   switch (kind_) {
     case Kind::Setting:
-      ctx.settings().SetInt(name_, value.get<int>());
+      ctx.settings().SetInt(name_, zv::JsonWholeNumber<int>(value).value_or(0));
       return;
     case Kind::Static:
       static_->read(value, reader, valuePath);

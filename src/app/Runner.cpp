@@ -18,6 +18,8 @@
 #include "platform/reflect/Value.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/DataFolderLock.h"
+#include "platform/storage/InputFile.h"
 #include "platform/storage/SettingsStore.h"
 
 namespace app {
@@ -39,6 +41,8 @@ void PrintErrors(const zv::ContentErrors& errors, std::ostream& err) {
 
 Runner::Runner(RunOptions options, std::ostream& err) : options_(std::move(options)), err_(err) {}
 
+Runner::~Runner() = default;
+
 void Runner::LogSceneLoads(zv::SceneManager& scenes) {
   scenes.onSceneLoaded.push_back([](zv::Scene& scene, zv::LoadSceneMode mode) {
     zv::log::Runner("scene " + scene.name() + " loaded (" +
@@ -55,6 +59,20 @@ int Runner::Run() {
     PrintErrors(errors, err_);
     return kExitBadInput;
   }
+  // The data folder is this process's before anything (services included) writes to it.
+  std::error_code ec;
+  std::filesystem::create_directories(options_.dataDir, ec);
+  if (ec) {
+    err_ << options_.dataDir.string() << ": cannot create the data folder: " << ec.message()
+         << "\n";
+    return kExitFailure;
+  }
+  std::string lockError;
+  dataLock_ = zv::DataFolderLock::Take(options_.dataDir, lockError);
+  if (!dataLock_) {
+    err_ << lockError << "\n";
+    return kExitFailure;
+  }
   if (!ServiceSetup::Install(world, options_, err_)) return kExitBadInput;
   if (options_.screen) {
     world.project().screenWidth = options_.screen->first;
@@ -65,28 +83,20 @@ int Runner::Run() {
   std::optional<RunnerScript> script;
   const std::string scriptName = options_.script ? options_.script->string() : "";
   if (options_.script) {
-    std::ifstream in(*options_.script, std::ios::binary);
-    if (!in) {
-      err_ << scriptName << ": cannot read the script\n";
+    std::string why;
+    const auto text = zv::InputFile::Read(*options_.script, why);
+    if (!text) {
+      err_ << scriptName << ": cannot read the script (" << why << ")\n";
       return kExitBadInput;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::vector<std::string> problems;
-    script = RunnerScript::ParseText(text.str(), world.project(), problems);
+    script = RunnerScript::ParseText(*text, world.project(), problems);
     if (!script) {
       for (const auto& p : problems) err_ << scriptName << ": " << p << "\n";
       return kExitBadInput;
     }
   }
 
-  std::error_code ec;
-  std::filesystem::create_directories(options_.dataDir, ec);
-  if (ec) {
-    err_ << options_.dataDir.string() << ": cannot create the data folder: " << ec.message()
-         << "\n";
-    return kExitFailure;
-  }
   zv::DataFolder::SetCurrent(world, options_.dataDir);
   std::unique_ptr<zv::SettingsStore> store;
   try {

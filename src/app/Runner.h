@@ -6,12 +6,14 @@
 // display they stay headless, paced to real time.
 
 #include <iosfwd>
+#include <memory>
 
 #include "app/RunOptions.h"
 
 namespace zv {
+class DataFolderLock;
 class SceneManager;
-}
+}  // namespace zv
 
 namespace app {
 
@@ -19,6 +21,9 @@ class Runner {
  public:
   // Problems (content errors, script errors) are written to `err`, one per line.
   Runner(RunOptions options, std::ostream& err);
+  ~Runner();
+  Runner(const Runner&) = delete;
+  Runner& operator=(const Runner&) = delete;
 
   // Runs to the end; returns the process's exit code (see ExitCode.h).
   int Run();
@@ -29,6 +34,8 @@ class Runner {
  private:
   RunOptions options_;
   std::ostream& err_;
+  // Held from opening the data folder until after the world (and its settings store) is gone.
+  std::unique_ptr<zv::DataFolderLock> dataLock_;
 };
 
 }  // namespace app

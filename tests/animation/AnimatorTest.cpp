@@ -342,6 +342,16 @@ TEST_F(AnimatorTest, EventsCallTheStringOperationOncePerLoopPassEvenWhenAFrameJu
   EXPECT_TRUE(log.Entries().empty()) << log.Dump();
 }
 
+TEST_F(AnimatorTest, AFrameFarBeyondTheClipFiresABoundedNumberOfPasses) {
+  // Clip time past 2^53 seconds, where one more pass no longer changes a double: the frame must
+  // still end, firing a bounded number of passes.
+  Spawn(WalkingController(), {}, R"([ { "type": "TestAnimEventSink" } ])"_json);
+  auto* sink = tw.Get<EventSink>("Hero");
+  tw.Find("Hero")->GetComponent<zv::Animator>()->speed = 1e30f;
+  tw.Frames(2);
+  EXPECT_LE(sink->got.size(), 2u * 2 * 1001);
+}
+
 TEST_F(AnimatorTest, EventsAtTheStartAndEndOfAClipThatStopsFireOnce) {
   const Json doc = R"({ "type": "AnimatorController", "states": [
       { "name": "Once", "length": 0.5, "events": [

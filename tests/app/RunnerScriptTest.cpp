@@ -135,6 +135,9 @@ const BadScript kBadScripts[] = {
      "step 0: /set/value: expected an integer"},
     {"SetSettingTooLarge", R"([ { "set": { "setting": "coin", "value": 2147483648 } } ])",
      "step 0: /set/value: expected an integer"},
+    {"SetSettingBeyond64Bits",
+     R"([ { "set": { "setting": "coin", "value": 18446744073709551615 } } ])",
+     "step 0: /set/value: expected an integer"},
     {"SetSettingEmptyKey", R"([ { "set": { "setting": "", "value": 1 } } ])",
      "step 0: /set/setting: expected the setting's key"},
     {"FocusText", R"([ { "focus": "no" } ])", "step 0: /focus: expected true"},
@@ -226,6 +229,15 @@ TEST_F(RunnerScriptRun, StepsRunOnceTheirTimeComesInFileOrder) {
   EXPECT_TRUE(script.Pending().empty());
   script.RunDue(6, ctx_);  // nothing runs twice
   EXPECT_EQ(Probes().size(), 3u);
+}
+
+TEST_F(RunnerScriptRun, ControlCharactersInANameNeverReachTheLogRaw) {
+  auto script = Parse(R"([
+      { "set": { "setting": "a\u0000b\nc", "value": 4 } },
+      { "print": { "setting": "a\u0000b\nc" } } ])");
+  script.RunDue(0, ctx_);
+  EXPECT_EQ(Probes(), std::vector<std::string>{"setting a\\u0000b\\u000ac = 4"});
+  EXPECT_EQ(settings_->GetInt(std::string("a\0b\nc", 5)), 4) << "the key itself is kept as given";
 }
 
 TEST_F(RunnerScriptRun, QuitStopsTheStepsAfterItInTheSameFrame) {

@@ -8,12 +8,18 @@
 #include <optional>
 
 #include "app/TempFolder.h"
+#include "platform/storage/DataFolderLock.h"
 #include "support/RunProcess.h"
 #include "support/TempContent.h"
 
 namespace {
 
 using zvtest::RunProcess;
+
+std::string ReadWhole(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 class RunnerScriptTest : public ::testing::Test {
  protected:
@@ -129,6 +135,19 @@ TEST_F(RunnerScriptTest, SettingsLastInADataFolderOnlyWhenOneIsGiven) {
   EXPECT_TRUE(std::filesystem::exists(data.path() / "settings.db"));
   auto r = Run({"--frames", "1", "--script", read, "--data-dir", data.path().string()});
   EXPECT_TRUE(HasLine(r, "0.000 probe setting coin = 77")) << r.Describe();
+
+  // A second copy of the game on the same folder stops before touching it.
+  {
+    std::string why;
+    const auto held = zv::DataFolderLock::Take(data.path(), why);
+    ASSERT_NE(held, nullptr) << why;
+    const std::string before = ReadWhole(data.path() / "settings.db");
+    const std::string change = Script(R"([ { "set": { "setting": "coin", "value": 5 } } ])");
+    r = Run({"--frames", "1", "--script", change, "--data-dir", data.path().string()});
+    EXPECT_EQ(r.exitCode, 1) << r.Describe();
+    EXPECT_NE(r.err.find("is in use by another copy of the game"), std::string::npos) << r.err;
+    EXPECT_TRUE(ReadWhole(data.path() / "settings.db") == before);
+  }
 
   // Without --data-dir every run starts from a fresh folder.
   ASSERT_EQ(Run({"--frames", "1", "--script", write}).exitCode, 0);
@@ -299,26 +318,32 @@ TEST(PlayCommand, RunsHeadlessInRealTimeUntilStopped) {
   zvtest::TempContent content;
   content.Scene("Main", R"([ { "name": "Door" } ])"_json);
   app::TempFolder data("zelvora-play-");
+  const auto script = data.path() / "probe.json";
+  std::ofstream(script) << R"([ { "at": 0.25, "print": { "ref": "Door", "field": "name" } } ])";
+  // Stopped once the probe at a quarter of a second has run, so a slow machine cannot stop it
+  // before it has started or let it run past the point the test looks at.
   auto r = RunProcess::Zelvora({"play", "--content", content.root().string(), "--data-dir",
-                                (data.path() / "player").string()})
-               .SignalAfter(0.5)
-               .TimeLimit(20)
+                                (data.path() / "player").string(), "--script", script.string()})
+               .SignalOnOutput("probe Door.name")
+               .TimeLimit(60)
                .Run();
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
   const auto lines = r.OutLines();
-  ASSERT_GE(lines.size(), 3u) << r.out;
+  ASSERT_GE(lines.size(), 4u) << r.out;
   EXPECT_EQ(lines[0],
             "0.000 runner no display (neither DISPLAY nor WAYLAND_DISPLAY is set): running "
             "headless");
   EXPECT_EQ(lines[1], "0.000 runner scene Main loaded (single)");
-  // Paced at 60 frames a second: half a second is some 30 frames, not thousands.
+  EXPECT_EQ(lines[2], "0.250 probe Door.name = \"Door\"");
+  // Paced at 60 frames a second: never more frames than the wall time allows (a loaded machine
+  // only makes fewer), and at least the 15 frames before the probe.
   int frames = -1;
   ASSERT_EQ(
       std::sscanf(lines.back().c_str(), "%*f runner stopped by a signal after %d frames", &frames),
       1)
       << lines.back();
-  EXPECT_GT(frames, 5);
-  EXPECT_LT(frames, 120);
+  EXPECT_GE(frames, 15);
+  EXPECT_LE(frames, 60 * r.wallSeconds + 5) << r.wallSeconds << " s";
   EXPECT_TRUE(std::filesystem::exists(data.path() / "player" / "settings.db"));
 }
 

@@ -184,9 +184,14 @@ TEST(HttpClient, AnUntrustedCertificateIsRefused) {
     res.set_content("secret", "text/plain");
   });
   server.Start();
-  zv::HttpClient client(ShortLimits());
+  // The refusal comes from the handshake, not from a clock: the limits are wide enough that a
+  // loaded machine still gets that far before any time-out.
+  zv::HttpLimits limits = ShortLimits();
+  limits.connectTimeout = 60;
+  limits.totalTimeout = 60;
+  zv::HttpClient client(limits);
   auto request = client.Get(server.Url("/hello"));
-  ASSERT_TRUE(Settle(client));
+  ASSERT_TRUE(Settle(client, 120));
   EXPECT_FALSE(request->result().ok());
   EXPECT_NE(request->result().error.find("certificate"), std::string::npos)
       << request->result().error;

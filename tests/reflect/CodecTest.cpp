@@ -73,12 +73,23 @@ TEST(CodecTest, IntegersAcceptWholeNumbersInRangeOnly) {
   for (const auto& [j, error] : bad) EXPECT_EQ(Read<int>(j).error, error);
   EXPECT_EQ(Read<uint8_t>(256).error, "/f: expected an integer, got 256");
   EXPECT_EQ(Read<unsigned>(-1).error, "/f: expected an integer, got -1");
+  // Values at the edges of 64 bits are never wrapped round into the other sign.
+  EXPECT_EQ(Read<uint64_t>(UINT64_MAX).value, UINT64_MAX);
+  EXPECT_EQ(Read<int64_t>(INT64_MIN).value, INT64_MIN);
+  EXPECT_EQ(Read<int64_t>(uint64_t{1} << 63).error,
+            "/f: expected an integer, got 9223372036854775808");
+  EXPECT_EQ(Read<int64_t>(UINT64_MAX).error, "/f: expected an integer, got 18446744073709551615");
+  EXPECT_EQ(Read<int>(1e300).error, "/f: expected an integer, got 1e+300");
 }
 
 TEST(CodecTest, ScalarsAndTextTakeOnlyTheirOwnJsonKind) {
   EXPECT_FLOAT_EQ(Read<float>(2).value, 2.0f);
   EXPECT_FLOAT_EQ(Read<float>(0.25).value, 0.25f);
   EXPECT_EQ(Read<float>("2").error, "/f: expected a number, got \"2\"");
+  EXPECT_EQ(Read<float>(1e39).error,
+            "/f: expected a number (each number within +-3.4e38), got 1e+39")
+      << "a float cannot hold it: it would become an infinity";
+  EXPECT_EQ(Read<double>(1e39).value, 1e39);
   EXPECT_TRUE(Read<bool>(true).value);
   EXPECT_EQ(Read<bool>(1).error, "/f: expected a boolean, got 1");
   EXPECT_EQ(Read<std::string>("hi").value, "hi");
@@ -98,6 +109,27 @@ TEST(CodecTest, VectorsNeedExactlyTheirNumberOfNumbers) {
             "/f: expected a vector [x, y, z], got [1,2,\"3\"]");
   EXPECT_EQ(Read<glm::vec4>(Json{1, 2, 3}).error,
             "/f: expected a colour [r, g, b, a], got [1,2,3]");
+  EXPECT_EQ(Read<glm::vec3>(Json{1e39, 0, -1e39}).error,
+            "/f: expected a vector [x, y, z] (each number within +-3.4e38), got "
+            "[1e+39,0,-1e+39]");
+}
+
+TEST(CodecTest, ExcerptsOfDeepOrWideValuesStayShort) {
+  // Built in code, past any depth a file may have: quoting it must neither recurse through every
+  // level nor write it all out.
+  Json deep = Json::array();
+  for (int i = 0; i < 100000; ++i) deep = Json::array({std::move(deep)});
+  EXPECT_EQ(Read<bool>(deep).error, "/f: expected a boolean, got " + std::string(57, '[') + "...");
+  Json wide = Json::object();
+  for (int i = 0; i < 10000; ++i) wide["k" + std::to_string(i)] = i;
+  EXPECT_EQ(Read<bool>(wide).error,
+            "/f: expected a boolean, got {\"k0\":0,\"k1\":1,\"k10\":10,\"k100\":100,"
+            "\"k1000\":1000,\"k1001\":1...");
+  // A cut never splits a character in two.
+  std::string accented(55, 'a');
+  for (int i = 0; i < 5; ++i) accented += "\u00e9";
+  EXPECT_EQ(Read<bool>(accented).error,
+            "/f: expected a boolean, got \"" + std::string(55, 'a') + "...");
 }
 
 TEST(CodecTest, RotationsAreEulerDegrees) {

@@ -49,6 +49,19 @@ class SceneLoaderTest : public ::testing::Test {
         "Lonely", {{"name", "Lonely"}, {"components", {Rec({{"Target", {{"ref", "Desk"}}}})}}});
     tw.content().Prefab("Loop", {{"name", "Loop"}, {"children", {{{"prefab", "Loop"}}}}});
     tw.content().Prefab("Row", {{"name", "Row"}, {"children", {{{"prefab", "Student"}}}}});
+    tw.content().Prefab(
+        "Triple",
+        {{"name", "Triple"},
+         {"children", {{{"prefab", "Triple"}}, {{"prefab", "Triple"}}, {{"prefab", "Triple"}}}}});
+    // A chain where each prefab holds five of the next: 5^8 objects at the top.
+    for (int level = 0; level < 8; ++level) {
+      Json children = Json::array();
+      for (int i = 0; i < 5 && level < 7; ++i) {
+        children.push_back({{"prefab", "Fan" + std::to_string(level + 1)}});
+      }
+      tw.content().Prefab("Fan" + std::to_string(level),
+                          {{"name", "Fan"}, {"children", std::move(children)}});
+    }
   }
 
   TestWorld tw;
@@ -272,6 +285,17 @@ TEST_F(SceneLoaderTest, EachContentErrorIsReportedOnceWithFileAndPointerAndNoSce
        "prefabs/Loop.prefab.json",
        "/children/0/prefab",
        "prefabs nest deeper than 16 levels (does \"Loop\" contain itself?)"},
+      {"prefab that takes itself in three times",
+       {{{"prefab", "Triple"}}},
+       "prefabs/Triple.prefab.json",
+       "/children/0/prefab",
+       "prefabs nest deeper than 16 levels (does \"Triple\" contain itself?)"},
+      {"prefab chain that fans out",
+       {{{"prefab", "Fan0"}}},
+       "prefabs/Fan0.prefab.json",
+       "",
+       "the prefab expands to more than 20000 objects (prefabs inside it taken in many times "
+       "over)"},
       {"override of a component the prefab root lacks",
        {{{"prefab", "Student"}, {"fields", {{"TestOther", Json::object()}}}}},
        scene,

@@ -3,6 +3,10 @@
 
 #include "platform/scene/SceneManager.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -175,17 +179,30 @@ TEST_F(SceneManagerTest, FailedLoadsReportOneErrorAndLeaveTheLoadedScenesAlone) 
                      "{\n  \"scene\": \"Broken\",\n  \"objects\": [ ,\n}");
   tw.content().Write("scenes/Huge.scene.json",
                      "{\n  \"scene\": \"Huge\",\n  \"objects\": [ 1e400 ]\n}");
+  // Nested far past the depth limit; the pointer names the first value too deep.
+  tw.content().Write("scenes/Deep.scene.json", "{ \"scene\": \"Deep\", \"objects\": [ " +
+                                                   std::string(100000, '[') +
+                                                   std::string(100000, ']') + " ] }");
+  std::string deepPath = "/objects";
+  for (size_t i = 0; i + 1 < zv::ContentFolder::kMaxJsonDepth; ++i) deepPath += "/0";
+  // Neither a pipe nor a device is read (a pipe with no writer would block for ever).
+  ASSERT_EQ(mkfifo((tw.content().root() / "scenes/Pipe.scene.json").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", tw.content().root() / "scenes/Zero.scene.json");
   ASSERT_NE(sm->LoadSceneNow("Menu"), nullptr);
   struct Case {
     const char* name;
     std::string file;
     std::string messageStart;
+    std::string path;
   };
   const Case cases[] = {
-      {"Broken", "scenes/Broken.scene.json", "line 3: not valid JSON: "},
-      {"Huge", "scenes/Huge.scene.json", "line 3: not valid JSON: number overflow"},
-      {"Missing", "scenes/Missing.scene.json", "file not found in "},
-      {"../Menu", "scenes/../Menu.scene.json", "not a scene name"},
+      {"Broken", "scenes/Broken.scene.json", "line 3: not valid JSON: ", ""},
+      {"Huge", "scenes/Huge.scene.json", "line 3: not valid JSON: number overflow", ""},
+      {"Deep", "scenes/Deep.scene.json", "nested deeper than 128 levels", deepPath},
+      {"Pipe", "scenes/Pipe.scene.json", "cannot be read: not a regular file", ""},
+      {"Zero", "scenes/Zero.scene.json", "cannot be read: not a regular file", ""},
+      {"Missing", "scenes/Missing.scene.json", "file not found in ", ""},
+      {"../Menu", "scenes/../Menu.scene.json", "not a scene name", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -195,7 +212,7 @@ TEST_F(SceneManagerTest, FailedLoadsReportOneErrorAndLeaveTheLoadedScenesAlone) 
     ASSERT_EQ(sm->errors().size(), before + 1);
     const zv::ContentError& e = sm->errors().back();
     EXPECT_EQ(e.file, c.file);
-    EXPECT_EQ(e.path, "");
+    EXPECT_EQ(e.path, c.path);
     EXPECT_THAT(e.message, StartsWith(c.messageStart));
     ASSERT_EQ(log.Entries().size(), 1u) << log.Dump();
     EXPECT_EQ(log.Entries()[0].level, zv::LogLevel::Error);

@@ -122,6 +122,11 @@ TEST(ObjectSerializerTest, BytesThatAreNotARootRecordAreRefusedWithTheReason) {
       {"a flag that holds a number", cbor(wrongKind), "/Single/On: expected a flag"},
       {"an integer beyond 32 bits", cbor(tooBig), "/Count: expected a 32-bit integer"},
       {"an element of another type", cbor(nestedWrongType), "/Many/0: expected a Leaf record"},
+      // A map head claiming 2^63-1 entries: once an exception that escaped the reader.
+      {"a map claiming more entries than memory holds",
+       std::string("\xbb\x7f\xff\xff\xff\xff\xff\xff\xff", 9), "excessive object size"},
+      {"an array claiming more entries than memory holds",
+       std::string("\x9b\x7f\xff\xff\xff\xff\xff\xff\xff", 9), "excessive array size"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -4,14 +4,21 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <csignal>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/Log.h"
@@ -341,7 +348,10 @@ TEST(SettingsStoreTest, CorruptPagesFailTheCheckOnOpen) {
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_TRUE(ReadBytes(aside[0]) == bytes) << "the file was changed before it was moved";
   EXPECT_THAT(Errors(log), ElementsAre(HasSubstr(aside[0].string())));
-  EXPECT_THAT(store->All(), IsEmpty());
+  for (const auto& [key, value] : store->All()) {
+    EXPECT_EQ(key, "progress_flag_with_a_long_name_" + std::to_string(value))
+        << "only what could still be read is carried over";
+  }
 }
 
 TEST(SettingsStoreTest, MovingAsideNeverReplacesAnEarlierDamagedFile) {
@@ -414,6 +424,180 @@ TEST(SettingsStoreTest, FileLockedByAnotherProgramIsLeftAlone) {
   Exec(other.get(), "COMMIT;");
   other.reset();
   EXPECT_EQ(SettingsStore::Open(file)->GetInt("Hair1_abs"), 6);
+}
+
+// A file SQLite cannot open for now (here its log's name is taken by a folder) says nothing about
+// the file's content: it stays where it is, changes wait in memory and reach it once it opens.
+TEST(SettingsStoreTest, AFileThatCannotBeOpenedForNowIsKeptAndTriedAgain) {
+  TempDir dir;
+  const auto file = dir / "settings.db";
+  SettingsStore::Open(file)->SetInt("Hair1_abs", 6);
+  const std::string before = ReadBytes(file);
+  std::filesystem::create_directory(dir / "settings.db-wal");
+  LogCapture log;
+
+  auto store = SettingsStore::Open(file);
+
+  EXPECT_FALSE(store->IsPersistent());
+  EXPECT_THAT(Errors(log), ElementsAre(AllOf(HasSubstr(file.string()),
+                                             HasSubstr("progress will not be kept until then"))));
+  EXPECT_THAT(MovedAside(dir), IsEmpty());
+  EXPECT_TRUE(ReadBytes(file) == before);
+  store->SetInt("Chapter", 3);
+  EXPECT_EQ(store->GetInt("Chapter"), 3);
+
+  std::filesystem::remove(dir / "settings.db-wal");
+  std::this_thread::sleep_for(SettingsStore::kRetryInterval + std::chrono::milliseconds(50));
+  store->SetInt("volume", 2);
+  EXPECT_TRUE(store->IsPersistent());
+  EXPECT_EQ(StoredValue(file, "Chapter"), 3) << "the value kept meanwhile is written too";
+  EXPECT_EQ(StoredValue(file, "volume"), 2);
+  EXPECT_EQ(StoredValue(file, "Hair1_abs"), 6);
+  EXPECT_EQ(store->GetInt("Hair1_abs"), 6);
+}
+
+// Runs `body` in a child process that cannot write to `folder` (made read-only; a root test run
+// also gives up its rights in the child, since root writes anywhere) and returns what it printed.
+std::string InReadOnlyFolder(const std::filesystem::path& folder,
+                             const std::function<std::string()>& body) {
+  std::filesystem::permissions(
+      folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                  std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                  std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+  int out[2];
+  if (pipe(out) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(out[0]);
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    const std::string result = body();
+    [[maybe_unused]] const ssize_t n = write(out[1], result.data(), result.size());
+    _exit(0);
+  }
+  close(out[1]);
+  std::string result;
+  char buffer[256];
+  ssize_t n = 0;
+  while ((n = read(out[0], buffer, sizeof buffer)) > 0)
+    result.append(buffer, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+  return result;
+}
+
+TEST(SettingsStoreTest, AReadOnlyFolderStillGivesTheStoredValues) {
+  TempDir dir;
+  const auto file = dir / "settings.db";
+  {
+    auto store = SettingsStore::Open(file);
+    store->SetInt("Hair1_abs", 6);
+    store->SetInt("Chapter", 2);
+  }
+  const std::string before = ReadBytes(file);
+
+  const std::string seen = InReadOnlyFolder(dir.Path(), [&] {
+    LogCapture log;
+    auto store = SettingsStore::Open(file);
+    store->SetInt("Chapter", 5);  // kept for the run
+    return std::to_string(store->GetInt("Hair1_abs")) + " " +
+           std::to_string(store->GetInt("Chapter")) + " " + std::to_string(store->IsPersistent()) +
+           " " + std::to_string(Errors(log).size());
+  });
+
+  EXPECT_EQ(seen, "6 5 0 1")
+      << "the stored values and the change kept in memory, not persistent, one error";
+  EXPECT_TRUE(ReadBytes(file) == before);
+  EXPECT_THAT(MovedAside(dir), IsEmpty());
+}
+
+// One bad page of the table: what can still be read goes into the fresh file.
+TEST(SettingsStoreTest, WhatADamagedFileStillHoldsIsCarriedOver) {
+  TempDir dir;
+  const auto file = dir / "settings.db";
+  constexpr int kKeys = 2000;
+  {
+    auto store = SettingsStore::Open(file);
+    for (int i = 0; i < kKeys; ++i) store->SetInt("flag_" + std::to_string(i), i);
+  }
+  // A leaf page of the table in the middle of it, found through the page statistics.
+  Connection db = Connect(file);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db.get(),
+                               "SELECT pageno FROM dbstat WHERE name = 'settings' AND "
+                               "pagetype = 'leaf' ORDER BY pageno",
+                               -1, &stmt, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(db.get());
+  std::vector<long long> leaves;
+  while (sqlite3_step(stmt) == SQLITE_ROW) leaves.push_back(sqlite3_column_int64(stmt, 0));
+  sqlite3_finalize(stmt);
+  db.reset();
+  ASSERT_GE(leaves.size(), 3u);
+  std::string bytes = ReadBytes(file);
+  constexpr size_t kPage = 4096;
+  const size_t bad = static_cast<size_t>(leaves[leaves.size() / 2] - 1) * kPage;
+  for (size_t i = bad; i < bad + kPage; ++i) bytes[i] = static_cast<char>(0xa5);
+  WriteBytes(file, bytes);
+  LogCapture log;
+
+  auto store = SettingsStore::Open(file);
+
+  ASSERT_TRUE(store->IsPersistent());
+  ASSERT_EQ(MovedAside(dir).size(), 1u);
+  const auto kept = store->All();
+  EXPECT_GT(kept.size(), kKeys / 2) << "rows on both sides of the bad page";
+  EXPECT_LT(kept.size(), static_cast<size_t>(kKeys));
+  for (const auto& [key, value] : kept) EXPECT_EQ(key, "flag_" + std::to_string(value));
+  EXPECT_THAT(Errors(log), ElementsAre(HasSubstr("carried over the " + std::to_string(kept.size()) +
+                                                 " setting(s) that could still be read")));
+  EXPECT_EQ(StoredValue(file, kept.back().first), kept.back().second) << "and they are on disk";
+}
+
+// A child writes keys one by one and reports each write once SetInt has returned; it is killed
+// after the k-th report, maybe in the middle of the next write. Every reported write must be in
+// the file, and the file must open cleanly.
+TEST(SettingsStoreTest, AKillAfterAnyWriteLosesNoAcknowledgedValue) {
+  for (int k : {0, 1, 2, 3, 5, 8, 13, 21, 34}) {
+    SCOPED_TRACE("killed after write " + std::to_string(k));
+    TempDir dir;
+    const auto file = dir / "settings.db";
+    int acks[2];
+    ASSERT_EQ(pipe(acks), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      close(acks[0]);
+      auto store = SettingsStore::Open(file);
+      for (int i = 1;; ++i) {
+        store->SetInt("flag_" + std::to_string(i), i);
+        const char ack = 1;
+        if (write(acks[1], &ack, 1) != 1) _exit(3);
+      }
+    }
+    close(acks[1]);
+    int acknowledged = 0;
+    char ack = 0;
+    while (acknowledged < k + 1 && read(acks[0], &ack, 1) == 1) ++acknowledged;
+    kill(child, SIGKILL);
+    // Reports sent before the kill landed count too.
+    while (read(acks[0], &ack, 1) == 1) ++acknowledged;
+    close(acks[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own";
+    LogCapture log;
+
+    auto store = SettingsStore::Open(file);
+
+    ASSERT_TRUE(store->IsPersistent());
+    EXPECT_THAT(log.Entries(), IsEmpty()) << log.Dump();
+    for (int i = 1; i <= acknowledged; ++i) {
+      ASSERT_EQ(store->GetInt("flag_" + std::to_string(i)), i)
+          << "write " << i << " of " << acknowledged;
+    }
+    EXPECT_THAT(MovedAside(dir), IsEmpty());
+  }
 }
 
 // Makes every write to the settings table fail the way a full disk would, from outside the store.

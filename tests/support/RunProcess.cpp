@@ -101,7 +101,7 @@ RunProcess::Result RunProcess::Run() const {
     poll(fds, 2, 20);
     if (fds[0].revents) ReadAvailable(outPipe[0], result.out, outOpen);
     if (fds[1].revents) ReadAvailable(errPipe[0], result.err, errOpen);
-    if (signalAfter_ && !signalled && elapsed() >= *signalAfter_) {
+    if (signalOnOutput_ && !signalled && result.out.find(*signalOnOutput_) != std::string::npos) {
       kill(pid, signal_);
       signalled = true;
     }
@@ -115,6 +115,7 @@ RunProcess::Result RunProcess::Run() const {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+  result.wallSeconds = elapsed();
   if (WIFEXITED(status)) {
     result.exitCode = WEXITSTATUS(status);
   } else if (WIFSIGNALED(status)) {

@@ -1,7 +1,8 @@
 #pragma once
 // Runs a program (by default the zelvora executable under test) with arguments, without a shell,
 // and collects its standard output, standard error and exit code. A run that outlives its time
-// limit is killed; a signal can be sent after a delay (to stop the paced player).
+// limit is killed; a signal can be sent once a line shows up on standard output (to stop the
+// paced player at a known point, however slow the machine is).
 
 #include <csignal>
 #include <optional>
@@ -17,6 +18,7 @@ class RunProcess {
     std::string out;
     std::string err;
     bool timedOut = false;
+    double wallSeconds = 0;  // from the start to the end of the process
 
     // The lines of standard output.
     [[nodiscard]] std::vector<std::string> OutLines() const;
@@ -36,9 +38,9 @@ class RunProcess {
     timeLimit_ = seconds;
     return *this;
   }
-  // Sends `signal` once the process has run `seconds`.
-  RunProcess& SignalAfter(double seconds, int signal = SIGTERM) {
-    signalAfter_ = seconds;
+  // Sends `signal` once standard output holds `text`.
+  RunProcess& SignalOnOutput(std::string text, int signal = SIGTERM) {
+    signalOnOutput_ = std::move(text);
     signal_ = signal;
     return *this;
   }
@@ -48,7 +50,7 @@ class RunProcess {
  private:
   std::vector<std::string> argv_;
   double timeLimit_ = 60;
-  std::optional<double> signalAfter_;
+  std::optional<std::string> signalOnOutput_;
   int signal_ = SIGTERM;
 };
 

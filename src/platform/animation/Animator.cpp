@@ -348,7 +348,12 @@ bool Animator::FireEvents(Playing& p) {
   const Ref<Animator> self(this);
   const unsigned generation = generation_;
   const double before = p.before, now = p.time;
-  for (double k = firstPass; k <= lastPass; ++k) {
+  // Passes are counted in whole numbers: past 2^53 seconds of clip time adding one to a double
+  // pass number no longer changes it.
+  if (!std::isfinite(lastPass - firstPass)) return true;
+  const auto passes = static_cast<long long>(lastPass - firstPass);
+  for (long long i = 0; i <= passes; ++i) {
+    const double k = firstPass + static_cast<double>(i);
     for (const auto& e : s.events) {
       const double at = k * length + e.time;
       if ((at > before || (fresh && at >= before)) && at <= now) {

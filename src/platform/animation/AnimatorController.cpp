@@ -331,8 +331,8 @@ void ReadStates(const Json& doc, Parsed& out, ParseContext& ctx) {
     }
     double length = 1;
     const bool lengthKnown = ReadNumber(
-        st, "length", at, length, true, "the clip's length in seconds (above 0)",
-        [](double v) { return v > 0; }, ctx);
+        st, "length", at, length, true, "the clip's length in seconds (0.001 to 86400)",
+        [](double v) { return v >= 0.001 && v <= 86400; }, ctx);
     s.length = static_cast<float>(length);
     if (st.contains("loop")) Codec<bool>::Read(s.loop, st["loop"], ctx, at + "/loop");
     if (st.contains("rootMotion")) {
@@ -345,8 +345,8 @@ void ReadStates(const Json& doc, Parsed& out, ParseContext& ctx) {
     s.rootTurn = static_cast<float>(turn);
     double speed = 1;
     ReadNumber(
-        st, "speed", at, speed, false, "a playback multiplier of at least 0",
-        [](double v) { return v >= 0; }, ctx);
+        st, "speed", at, speed, false, "a playback multiplier (0 to 1000)",
+        [](double v) { return v >= 0 && v <= 1000; }, ctx);
     s.speed = static_cast<float>(speed);
     ReadEvents(st, at, s, lengthKnown, ctx);
     ReadBehaviours(st, at, s, ctx);

@@ -1,6 +1,7 @@
 #include "platform/engine/World.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "platform/engine/Behaviour.h"
@@ -55,7 +56,7 @@ World::~World() {
   tearingDown_ = true;
   // Scenes go in reverse load order, so later scenes never see earlier ones half gone.
   while (!scenes_.empty()) UnloadScene(scenes_.back().get());
-  for (GameObject* root : std::vector<GameObject*>(persistent_->roots())) DestroyObjectNow(root);
+  while (!persistent_->roots_.empty()) DestroyObjectNow(persistent_->roots_.back());
   routines_.StopAll(nullptr);
   // Reverse order: a later system may lean on an earlier one (the desktop player on audio).
   while (!systems_.empty()) {
@@ -290,13 +291,24 @@ void World::DontDestroyOnLoad(GameObject* object) {
   }
 }
 
+namespace {
+// Removes `item` from `list`, searching from the end: objects mostly go last first (a scene comes
+// apart from its last root, an object from its last child), which makes that constant time
+// instead of a walk through every sibling.
+template <class T>
+void EraseFromBack(std::vector<T*>& list, T* item) {
+  const auto it = std::find(list.rbegin(), list.rend(), item);
+  if (it != list.rend()) list.erase(std::next(it).base());
+}
+}  // namespace
+
 void World::DetachFromParentOrScene(GameObject* object) {
   Transform* t = object->transform();
   if (t->parent_) {
-    std::erase(t->parent_->children_, t);
+    EraseFromBack(t->parent_->children_, t);
     t->parent_ = nullptr;
   } else if (object->scene_) {
-    std::erase(object->scene_->roots_, object);
+    EraseFromBack(object->scene_->roots_, object);
   }
 }
 

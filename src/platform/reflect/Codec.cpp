@@ -4,10 +4,50 @@
 
 namespace zv {
 
+namespace {
+
+constexpr std::size_t kExcerptLength = 60;
+
+// Writes `j` until `out` is longer than the excerpt shows. Every level adds at least one character,
+// so the recursion ends within the excerpt's length however deep the value is.
+void AppendExcerpt(const Json& j, std::string& out) {
+  if (out.size() > kExcerptLength) return;
+  if (j.is_array()) {
+    out += '[';
+    bool first = true;
+    for (const Json& element : j) {
+      if (out.size() > kExcerptLength) return;
+      if (!first) out += ',';
+      first = false;
+      AppendExcerpt(element, out);
+    }
+    out += ']';
+  } else if (j.is_object()) {
+    out += '{';
+    bool first = true;
+    for (const auto& [key, value] : j.items()) {
+      if (out.size() > kExcerptLength) return;
+      if (!first) out += ',';
+      first = false;
+      out += Json(key).dump(-1, ' ', false, Json::error_handler_t::replace) + ':';
+      AppendExcerpt(value, out);
+    }
+    out += '}';
+  } else {
+    out += j.dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+}
+
+}  // namespace
+
 std::string JsonExcerpt(const Json& j) {
-  std::string s = j.dump();
-  if (s.size() > 60) {
-    s.resize(57);
+  std::string s;
+  AppendExcerpt(j, s);
+  if (s.size() > kExcerptLength) {
+    // Cut at a character's start, never inside one.
+    std::size_t cut = kExcerptLength - 3;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+    s.resize(cut);
     s += "...";
   }
   return s;

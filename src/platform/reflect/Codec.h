@@ -3,11 +3,14 @@
 // error messages. Records and enumerations go through the registry; references are resolved by the
 // reader's context.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -55,18 +58,33 @@ struct Codec<bool> {
   static std::string Expected() { return "a boolean"; }
 };
 
+// The whole number `j` holds, exactly, when it fits T: an unsigned value above T's range is never
+// wrapped into a negative one, nor a float like 1e300 cut to an arbitrary one.
+template <class T>
+std::optional<T> JsonWholeNumber(const Json& j) {
+  if (j.is_number_unsigned()) {
+    const auto v = j.get<unsigned long long>();
+    if (std::in_range<T>(v)) return static_cast<T>(v);
+  } else if (j.is_number_integer()) {
+    const auto v = j.get<long long>();
+    if (std::in_range<T>(v)) return static_cast<T>(v);
+  } else if (j.is_number_float()) {
+    const double v = j.get<double>();
+    // Within +-2^63 the value converts to a long long exactly (it is whole, so it has no fraction).
+    if (std::floor(v) == v && v >= -9.2e18 && v <= 9.2e18 &&
+        std::in_range<T>(static_cast<long long>(v))) {
+      return static_cast<T>(static_cast<long long>(v));
+    }
+  }
+  return std::nullopt;
+}
+
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static bool Read(T& out, const Json& j, ReadContext& ctx, const std::string& path) {
-    if (j.is_number_integer() ||
-        (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>())) {
-      const double v = j.get<double>();
-      if (v >= static_cast<double>(std::numeric_limits<T>::min()) &&
-          v <= static_cast<double>(std::numeric_limits<T>::max())) {
-        out =
-            static_cast<T>(j.is_number_integer() ? j.get<long long>() : static_cast<long long>(v));
-        return true;
-      }
+    if (const auto v = JsonWholeNumber<T>(j)) {
+      out = *v;
+      return true;
     }
     ctx.Error(path, "expected " + Expected() + ", got " + JsonExcerpt(j));
     return false;
@@ -75,11 +93,22 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
   static std::string Expected() { return "an integer"; }
 };
 
+// What an error adds when a number is beyond the range of the float that would hold it.
+inline constexpr const char* kBeyondFloat = " (each number within +-3.4e38)";
+
+// Whether `j` is a number T holds without becoming an infinity (1e39 as a float).
+template <class T>
+bool JsonFits(const Json& j) {
+  return j.is_number() &&
+         std::abs(j.get<double>()) <= static_cast<double>(std::numeric_limits<T>::max());
+}
+
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static bool Read(T& out, const Json& j, ReadContext& ctx, const std::string& path) {
-    if (!j.is_number()) {
-      ctx.Error(path, "expected " + Expected() + ", got " + JsonExcerpt(j));
+    if (!JsonFits<T>(j)) {
+      ctx.Error(path, "expected " + Expected() + (j.is_number() ? kBeyondFloat : "") + ", got " +
+                          JsonExcerpt(j));
       return false;
     }
     out = j.get<T>();
@@ -102,13 +131,16 @@ bool ReadFloats(float* out, const Json& j, ReadContext& ctx, const std::string& 
                 const char* what) {
   if (j.is_array() && j.size() == N) {
     bool ok = true;
-    for (int i = 0; i < N; ++i) ok = ok && j[i].is_number();
+    for (int i = 0; i < N; ++i) ok = ok && JsonFits<float>(j[i]);
     if (ok) {
       for (int i = 0; i < N; ++i) out[i] = j[i].get<float>();
       return true;
     }
   }
-  ctx.Error(path, std::string("expected ") + what + ", got " + JsonExcerpt(j));
+  const bool numbers = j.is_array() && j.size() == N &&
+                       std::all_of(j.begin(), j.end(), [](const Json& v) { return v.is_number(); });
+  ctx.Error(path, std::string("expected ") + what + (numbers ? kBeyondFloat : "") + ", got " +
+                      JsonExcerpt(j));
   return false;
 }
 

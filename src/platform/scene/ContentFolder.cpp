@@ -2,10 +2,92 @@
 
 #include <algorithm>
 
-#include <fstream>
-#include <sstream>
+#include "platform/reflect/Codec.h"
+#include "platform/storage/InputFile.h"
 
 namespace zv {
+namespace {
+
+// Walks a JSON text without building it and stops at the first value nested deeper than the
+// limit, keeping the JSON pointer to it: the reader and everything that walks a document later
+// recurse once per level.
+// A screen side beyond any display the game runs on.
+constexpr int kMaxScreenPixels = 16384;
+
+class DepthCheck : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  bool null() override { return Value(); }
+  bool boolean(bool) override { return Value(); }
+  bool number_integer(number_integer_t) override { return Value(); }
+  bool number_unsigned(number_unsigned_t) override { return Value(); }
+  bool number_float(number_float_t, const string_t&) override { return Value(); }
+  bool string(string_t&) override { return Value(); }
+  bool binary(binary_t&) override { return Value(); }
+  bool start_object(std::size_t) override { return Open(false); }
+  bool key(string_t& key) override {
+    levels_.back().key = key;
+    return true;
+  }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override { return Open(true); }
+  bool end_array() override { return Close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;  // the full read that follows reports it, with its line
+  }
+
+  // The pointer to the first value too deep, or nothing.
+  [[nodiscard]] const std::optional<std::string>& tooDeep() const { return tooDeep_; }
+
+ private:
+  struct Level {
+    bool array = false;
+    std::size_t next = 0;  // the index the next element of an array gets
+    std::string key;       // the last key read in an object
+    std::string name;      // this level's part of the pointer
+  };
+
+  // Where the value that starts now sits in its parent.
+  std::string Place() {
+    if (levels_.empty()) return "";
+    Level& parent = levels_.back();
+    if (parent.array) return "/" + std::to_string(parent.next++);
+    std::string escaped;
+    for (char c : parent.key) {
+      if (c == '~') {
+        escaped += "~0";
+      } else if (c == '/') {
+        escaped += "~1";
+      } else {
+        escaped += c;
+      }
+    }
+    return "/" + escaped;
+  }
+  bool Value() {
+    Place();
+    return true;
+  }
+  bool Open(bool array) {
+    std::string name = Place();
+    if (levels_.size() >= ContentFolder::kMaxJsonDepth) {
+      std::string pointer;
+      for (const Level& l : levels_) pointer += l.name;
+      tooDeep_ = pointer + name;
+      return false;
+    }
+    levels_.push_back({array, 0, "", std::move(name)});
+    return true;
+  }
+  bool Close() {
+    levels_.pop_back();
+    return true;
+  }
+
+  std::vector<Level> levels_;
+  std::optional<std::string> tooDeep_;
+};
+
+}  // namespace
 
 std::string ContentError::ToString() const {
   std::string s = file;
@@ -42,19 +124,28 @@ std::optional<std::string> ContentFolder::ReadText(const std::string& relative,
     errors.push_back({relative, "", "not a path inside the content folder"});
     return std::nullopt;
   }
-  std::ifstream in(root_ / relative, std::ios::binary);
-  if (!in) {
-    errors.push_back({relative, "", "file not found in " + root_.string()});
+  std::string why;
+  auto text = InputFile::Read(root_ / relative, why);
+  if (!text) {
+    errors.push_back({relative, "",
+                      why == "file not found" ? "file not found in " + root_.string()
+                                              : "cannot be read: " + why});
     return std::nullopt;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return text;
 }
 
 std::optional<nlohmann::json> ContentFolder::ParseJson(const std::string& text,
                                                        const std::string& relative,
                                                        ContentErrors& errors) {
+  DepthCheck depth;
+  nlohmann::json::sax_parse(text, &depth);
+  if (depth.tooDeep()) {
+    errors.push_back(
+        {relative, *depth.tooDeep(),
+         "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels of arrays and objects"});
+    return std::nullopt;
+  }
   try {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
@@ -132,12 +223,20 @@ bool ContentFolder::LoadProject(ProjectSettings& out, ContentErrors& errors) con
   }
   if (doc->contains("screen")) {
     const auto& s = (*doc)["screen"];
-    if (s.is_array() && s.size() == 2 && s[0].is_number_integer() && s[1].is_number_integer() &&
-        s[0].get<int>() > 0 && s[1].get<int>() > 0) {
-      out.screenWidth = s[0].get<int>();
-      out.screenHeight = s[1].get<int>();
+    // Read exactly: 4294967297 must not narrow to a width of 1.
+    auto pixels = [&](size_t i) {
+      const auto v = s[i].is_number_integer() ? JsonWholeNumber<int>(s[i]) : std::nullopt;
+      return v && *v > 0 && *v <= kMaxScreenPixels ? v : std::nullopt;
+    };
+    const auto width = s.is_array() && s.size() == 2 ? pixels(0) : std::nullopt;
+    const auto height = s.is_array() && s.size() == 2 ? pixels(1) : std::nullopt;
+    if (width && height) {
+      out.screenWidth = *width;
+      out.screenHeight = *height;
     } else {
-      errors.push_back({file, "/screen", "expected [width, height] in pixels"});
+      errors.push_back(
+          {file, "/screen",
+           "expected [width, height] in pixels (1 to " + std::to_string(kMaxScreenPixels) + ")"});
     }
   }
   for (const auto& [key, value] : doc->items()) {

@@ -15,6 +15,10 @@ namespace zv {
 
 class ContentFolder {
  public:
+  // Arrays and objects inside one another in one JSON text, at most: far more than any scene
+  // needs, and few enough that walking a document can never exhaust the stack.
+  static constexpr std::size_t kMaxJsonDepth = 128;
+
   explicit ContentFolder(std::filesystem::path root) : root_(std::move(root)) {}
 
   [[nodiscard]] const std::filesystem::path& root() const { return root_; }
@@ -29,7 +33,8 @@ class ContentFolder {
   }
   [[nodiscard]] bool Exists(const std::string& relative) const;
 
-  // Reads and parses a JSON file (relative to the root); nullopt after adding an error.
+  // Reads and parses a JSON file (relative to the root); nullopt after adding an error. Only
+  // regular files are read, up to InputFile's size cap.
   [[nodiscard]] std::optional<nlohmann::json> ReadJson(const std::string& relative,
                                                        ContentErrors& errors) const;
   // Parses text that was read elsewhere (the asynchronous scene load reads on a worker).

@@ -13,6 +13,9 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr int kMaxPrefabDepth = 16;
+// Objects one prefab instance may expand to, its nested instances included: a prefab that takes
+// itself in more than once grows exponentially long before the depth limit stops it.
+constexpr std::size_t kMaxPrefabObjects = 20000;
 
 // Where a reference path starts: the roots of a scene, or the root of one prefab instance under
 // the name the prefab file gives it.
@@ -82,6 +85,10 @@ class BuildContext : public ReadContext {
   std::vector<Scope> scopes_;
 
  private:
+  // Counts one more object of the outermost prefab instance being read; false (after reporting
+  // it once, at that instance) when it grows beyond the limit or nests too deep.
+  bool CountPrefabObject();
+
   void ReadCommon(GameObject* o, const Json& j, const std::string& path);
   void ReadRect(GameObject* o, const Json& rect, const std::string& path);
   void ReadComponents(GameObject* o, const Json& list, const std::string& path);
@@ -98,7 +105,23 @@ class BuildContext : public ReadContext {
   ContentErrors& errors_;
   std::vector<DeferredRef> deferred_;
   std::vector<PendingCheck> checks_;
+  // The outermost instance being expanded: where it stands, and the objects it has made so far.
+  std::string instanceFile_;
+  std::string instancePath_;
+  std::size_t instanceObjects_ = 0;
+  bool expansionStopped_ = false;
 };
+
+bool BuildContext::CountPrefabObject() {
+  if (scopes_.size() < 2) return true;  // a scene's own objects
+  if (expansionStopped_) return false;
+  if (++instanceObjects_ <= kMaxPrefabObjects) return true;
+  expansionStopped_ = true;
+  errors_.push_back({instanceFile_, instancePath_,
+                     "the prefab expands to more than " + std::to_string(kMaxPrefabObjects) +
+                         " objects (prefabs inside it taken in many times over)"});
+  return false;
+}
 
 void BuildContext::RunContentChecks() {
   for (const PendingCheck& c : checks_) {
@@ -139,6 +162,7 @@ GameObject* BuildContext::ReadObject(const Json& j, const std::string& path, Tra
   for (const auto& [key, value] : j.items()) {
     if (!IsObjectKey(key)) Error(path + "/" + key, "\"" + key + "\" is not an object key");
   }
+  if (!CountPrefabObject()) return nullptr;
   GameObject* o = loader_.world().CreateGameObject(j["name"].get<std::string>(), scene);
   if (parent) o->transform()->SetParent(parent, false);
   ReadCommon(o, j, path);
@@ -246,9 +270,13 @@ GameObject* BuildContext::ReadInstance(const Json& j, const std::string& path, T
     return nullptr;
   }
   const std::string prefab = j["prefab"].get<std::string>();
+  // One error is enough once an instance grows out of bounds: its other branches would repeat it
+  // for every leaf.
+  if (scopes_.size() > 1 && expansionStopped_) return nullptr;
   if (depth >= kMaxPrefabDepth) {
     Error(path + "/prefab", "prefabs nest deeper than " + std::to_string(kMaxPrefabDepth) +
                                 " levels (does \"" + prefab + "\" contain itself?)");
+    expansionStopped_ = true;
     return nullptr;
   }
   if (!CheckPrefab(path + "/prefab", prefab)) return nullptr;
@@ -260,6 +288,12 @@ GameObject* BuildContext::ReadInstance(const Json& j, const std::string& path, T
   }
   const Json* doc = loader_.PrefabDocument(prefab, errors_);
   if (!doc) return nullptr;
+  if (scopes_.size() == 1) {
+    instanceFile_ = files_.back();
+    instancePath_ = path.empty() ? "" : path + "/prefab";
+    instanceObjects_ = 0;
+    expansionStopped_ = false;
+  }
   const std::string file = ContentFolder::PrefabFile(prefab);
   files_.push_back(file);
   scopes_.push_back(Scope{scene, nullptr, (*doc)["name"].get<std::string>()});

@@ -10,9 +10,11 @@
 
 #include "platform/engine/World.h"
 #include "platform/net/Url.h"
+#include "platform/reflect/Codec.h"
 #include "platform/reflect/ReadContext.h"
 #include "platform/reflect/Value.h"
 #include "platform/scene/ContentFolder.h"
+#include "platform/storage/InputFile.h"
 
 namespace zv {
 namespace {
@@ -103,12 +105,13 @@ class Reader {
   void Integer(const std::string& key, long long& out, long long min, bool required) {
     const Json* v = required ? Member(key) : Optional(key);
     if (!v) return;
-    if (!v->is_number_integer() || v->get<long long>() < min) {
+    const auto whole = v->is_number_integer() ? JsonWholeNumber<long long>(*v) : std::nullopt;
+    if (!whole || *whole < min) {
       Fail(key, "expected a whole number of at least " + std::to_string(min) + ", got " +
                     JsonExcerpt(*v));
       return;
     }
-    out = v->get<long long>();
+    out = *whole;
   }
   void Bool(const std::string& key, bool& out) {
     const Json* v = Optional(key);
@@ -251,14 +254,13 @@ std::optional<PlatformSettings> PlatformSettings::Load(const ContentFolder& cont
 
 std::optional<PlatformSettings> PlatformSettings::LoadFile(const std::filesystem::path& file,
                                                            ContentErrors& errors) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    errors.push_back({file.string(), "", "cannot read the service settings"});
+  std::string why;
+  const auto text = InputFile::Read(file, why);
+  if (!text) {
+    errors.push_back({file.string(), "", "cannot read the service settings (" + why + ")"});
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto json = ContentFolder::ParseJson(text.str(), file.string(), errors);
+  auto json = ContentFolder::ParseJson(*text, file.string(), errors);
   if (!json) return std::nullopt;
   return Parse(*json, errors, file.string());
 }

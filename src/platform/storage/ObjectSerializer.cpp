@@ -72,9 +72,15 @@ std::optional<Tree> ObjectSerializer::Decode(std::string_view bytes, std::string
   }
   Tree root;
   DepthLimitedBuilder builder(root);
-  const bool ok =
-      Tree::sax_parse(bytes.begin(), bytes.end(), &builder, nlohmann::json::input_format_t::cbor,
-                      /*strict=*/true);
+  bool ok = false;
+  try {
+    ok = Tree::sax_parse(bytes.begin(), bytes.end(), &builder, nlohmann::json::input_format_t::cbor,
+                         /*strict=*/true);
+  } catch (const nlohmann::json::exception& e) {
+    // The tree builder throws for a map or array claiming more entries than memory could hold.
+    error = std::string("not readable as CBOR: ") + e.what();
+    return std::nullopt;
+  }
   if (!ok) {
     error = builder.message().empty() ? "not readable as CBOR" : builder.message();
     return std::nullopt;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <ctime>
@@ -21,6 +22,8 @@ struct SettingsStore::OpenError {
   // The file's content is what is wrong, so it has to go. Otherwise (locked by another copy of the
   // game, read-only, disk full, out of memory) the file may be fine and is left where it is.
   bool damaged = false;
+  // What could still be read from a damaged settings table, to carry over into the fresh file.
+  std::map<std::string, int, std::less<>> salvaged;
 };
 
 namespace {
@@ -29,19 +32,16 @@ constexpr int kBusyTimeoutMs = 500;
 constexpr int kSchemaVersion = 1;
 constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
 
-// Failures that say nothing about the file's content.
+// Failures that mean the file's content is broken. Everything else (locked by another program,
+// read-only, a full disk, an I/O error, a file that cannot be opened, out of memory) says nothing
+// about the content: the file may be fine and is kept.
 bool IsContentFailure(int code) {
   switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_INTERRUPT:
-    case SQLITE_READONLY:
-    case SQLITE_FULL:
-    case SQLITE_PERM:
-      return false;
-    default:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
       return true;
+    default:
+      return false;
   }
 }
 
@@ -224,6 +224,73 @@ bool MoveAside(const std::filesystem::path& file, std::filesystem::path& target,
   return true;
 }
 
+// The rows of a damaged settings table that can still be read: a scan stops at the first bad
+// page, so the table is read from both ends to get past one. Only rows of the right kinds count.
+std::map<std::string, int, std::less<>> Salvage(sqlite3* db) {
+  std::map<std::string, int, std::less<>> rows;
+  for (const char* sql : {"SELECT key, value FROM settings ORDER BY rowid",
+                          "SELECT key, value FROM settings ORDER BY rowid DESC"}) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(stmt);
+      return rows;
+    }
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT ||
+          sqlite3_column_type(stmt, 1) != SQLITE_INTEGER) {
+        continue;
+      }
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+      rows.emplace(std::string(text != nullptr ? text : "",
+                               static_cast<size_t>(sqlite3_column_bytes(stmt, 0))),
+                   ClampToInt(sqlite3_column_int64(stmt, 1)));
+    }
+    sqlite3_finalize(stmt);
+  }
+  return rows;
+}
+
+// "file:" and the path with everything but letters, digits, "/", "-", "_", "." and "~" escaped.
+std::string FileUri(const std::filesystem::path& file) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : file.string()) {
+    if (std::isalnum(c) != 0 || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 0xf];
+    }
+  }
+  return uri;
+}
+
+// What the settings table of `file` holds, read without writing anything, or nothing. In a folder
+// that cannot be written a write-ahead-log database can only be read as unchanging (it cannot
+// get its shared-memory file); that is only tried when there is no log to miss.
+std::map<std::string, int, std::less<>> ReadOnlyValues(const std::filesystem::path& file) {
+  std::map<std::string, int, std::less<>> values;
+  auto read = [&values](const std::string& name, int flags) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+    if (rc == SQLITE_OK) {
+      QueryResult probe = Query(db, "SELECT count(*) FROM settings");
+      rc = probe.code;
+      if (rc == SQLITE_OK) values = Salvage(db);
+    }
+    sqlite3_close(db);
+    return rc;
+  };
+  const int rc = read(file.string(), SQLITE_OPEN_READONLY);
+  if ((rc & 0xff) != SQLITE_OK &&
+      ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN) &&
+      !Exists(WithSuffix(file, "-wal"))) {
+    read(FileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+  }
+  return values;
+}
+
 }  // namespace
 
 std::unique_ptr<SettingsStore> SettingsStore::TryOpen(const std::string& name, bool isFile,
@@ -262,9 +329,11 @@ std::unique_ptr<SettingsStore> SettingsStore::TryOpen(const std::string& name, b
   if (isFile) {
     QueryResult check = Query(db, "PRAGMA quick_check");
     if (check.code != SQLITE_OK) {
+      if (IsContentFailure(check.code)) error.salvaged = Salvage(db);
       return fail(check.code, check.message);
     }
     if (check.rows.empty() || check.rows[0][0] != "ok") {
+      error.salvaged = Salvage(db);
       return damaged("quick_check failed: " +
                      (check.rows.empty() ? "no answer" : check.rows[0][0]));
     }
@@ -359,8 +428,9 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
   std::error_code typeError;
   if (!error.damaged || !std::filesystem::is_regular_file(path, typeError)) {
     log::Error("cannot open the settings file \"" + name + "\" (" + error.message +
-               "); settings will only be kept in memory, progress will not be kept");
-    return InMemory();
+               "); settings will only be kept in memory until it can be, progress will not be "
+               "kept until then");
+    return Fallback(path);
   }
 
   std::filesystem::path aside;
@@ -369,19 +439,55 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
     log::Error("the settings file \"" + name + "\" is damaged (" + error.message +
                ") and moving it aside to \"" + aside.string() + "\" failed (" + moveError +
                "); settings will only be kept in memory, progress will not be kept");
-    return InMemory();
-  }
-  log::Error("the settings file \"" + name + "\" is damaged (" + error.message +
-             "); moved it to \"" + aside.string() + "\" and started a fresh one");
-
-  OpenError fresh;
-  if (auto store = TryOpen(name, true, fresh)) {
-    store->file_ = path;
+    auto store = InMemory();
+    for (const auto& [key, value] : error.salvaged) store->SetInt(key, value);
     return store;
   }
-  log::Error("cannot create a fresh settings file \"" + name + "\" (" + fresh.message +
-             "); settings will only be kept in memory, progress will not be kept");
-  return InMemory();
+
+  OpenError fresh;
+  auto store = TryOpen(name, true, fresh);
+  const std::string salvaged = error.salvaged.empty()
+                                   ? ""
+                                   : ", carried over the " + std::to_string(error.salvaged.size()) +
+                                         " setting(s) that could still be read";
+  log::Error("the settings file \"" + name + "\" is damaged (" + error.message +
+             "); moved it to \"" + aside.string() + "\"" + salvaged + " and started a fresh one");
+  if (store) {
+    store->file_ = path;
+  } else {
+    log::Error("cannot create a fresh settings file \"" + name + "\" (" + fresh.message +
+               "); settings will only be kept in memory, progress will not be kept");
+    store = InMemory();
+  }
+  for (const auto& [key, value] : error.salvaged) store->SetInt(key, value);
+  return store;
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::Fallback(const std::filesystem::path& file) {
+  // What the file holds can still be read when only writing is impossible (a read-only folder, a
+  // full disk): the player keeps their settings for this run.
+  std::unique_ptr<SettingsStore> store = InMemory();
+  store->retryFile_ = file;
+  store->lastRetry_ = std::chrono::steady_clock::now();
+  for (const auto& [key, value] : ReadOnlyValues(file)) store->WriteStored(key, value);
+  return store;
+}
+
+bool SettingsStore::Reconnect() {
+  const auto now = std::chrono::steady_clock::now();
+  if (retryFile_.empty() || now - lastRetry_ < kRetryInterval) return false;
+  lastRetry_ = now;
+  OpenError error;
+  std::unique_ptr<SettingsStore> opened = TryOpen(retryFile_.string(), true, error);
+  if (!opened) return false;
+  std::swap(db_, opened->db_);
+  std::swap(select_, opened->select_);
+  std::swap(upsert_, opened->upsert_);
+  std::swap(all_, opened->all_);
+  file_ = retryFile_;
+  retryFile_.clear();
+  log::Info("the settings file \"" + file_.string() + "\" can be used again");
+  return true;
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
@@ -396,7 +502,14 @@ std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
 }
 
 SettingsStore::~SettingsStore() {
-  if (db_ != nullptr && !unsaved_.empty()) {
+  if (!retryFile_.empty() && !unsaved_.empty()) {
+    lastRetry_ = {};  // one last try, however recent the previous one
+    if (!Reconnect()) {
+      log::Error(std::to_string(unsaved_.size()) + " setting(s) could not be saved to \"" +
+                 retryFile_.string() + "\" and are lost");
+    }
+  }
+  if (db_ != nullptr && !unsaved_.empty() && retryFile_.empty()) {
     if (size_t lost = SaveUnsaved(); lost > 0) {
       log::Error(std::to_string(lost) + " setting(s) could not be saved to \"" + file_.string() +
                  "\" and are lost");
@@ -472,6 +585,12 @@ void SettingsStore::SetInt(std::string_view key, int value) {
       return;
     }
   }
+  if (!retryFile_.empty() && !Reconnect()) {
+    // The file could not be opened: the value waits for it in memory.
+    unsaved_.insert_or_assign(std::string(key), value);
+    return;
+  }
+  unsaved = unsaved_.find(key);
   if (upsert_ == nullptr) {
     unsaved_.insert_or_assign(std::string(key), value);
     return;

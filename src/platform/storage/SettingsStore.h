@@ -6,6 +6,7 @@
 // used is moved aside (see Open), a write that fails is kept in memory for the rest of the run.
 // Not thread-safe; use it from the game thread.
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -21,12 +22,18 @@ namespace zv {
 
 class SettingsStore {
  public:
+  static constexpr std::chrono::seconds kRetryInterval{1};
+
   // Opens the settings file, creating it when missing. A file that is not a settings database
   // (not SQLite, corrupt, other tables, failing its quick check) is renamed to
   // "<file>.damaged-<UTC time>" together with its -wal/-shm/-journal files, an error naming both
-  // paths is logged and a fresh file is started. A file busy in another program or read-only is
-  // left alone. When no file can be used the store lives in memory (IsPersistent() is false) and an
-  // error says progress will not be kept. Never returns null.
+  // paths is logged and a fresh file is started, holding the settings that could still be read
+  // from the damaged one. A file that cannot be opened for another reason (busy in another
+  // program, read-only, a full disk, an I/O error) is left alone: its values are read when that
+  // is possible, the store lives in memory (IsPersistent() is false, an error says progress will
+  // not be kept until the file can be used) and the file is tried again, at most once every
+  // kRetryInterval, on writes and at close; changes made meanwhile are then written to it.
+  // Never returns null.
   static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& file);
   // A store that keeps nothing on disk (tests, tools).
   static std::unique_ptr<SettingsStore> InMemory();
@@ -65,6 +72,11 @@ class SettingsStore {
   std::string WriteStored(std::string_view key, int value);
   // Retries every value whose write failed earlier; returns how many are still unsaved.
   size_t SaveUnsaved();
+  // An in-memory store holding what `file` holds (when it can be read), trying the file again.
+  static std::unique_ptr<SettingsStore> Fallback(const std::filesystem::path& file);
+  // Opens the file a fallback store waits for, unless it was tried within kRetryInterval; true
+  // when the store now writes to it (the values kept meanwhile still wait in unsaved_).
+  bool Reconnect();
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* select_ = nullptr;
@@ -74,6 +86,9 @@ class SettingsStore {
   // Values newer than the database: their write failed (or there is no database at all).
   std::map<std::string, int, std::less<>> unsaved_;
   mutable bool readErrorLogged_ = false;
+  // The file a fallback store waits for, and when it was last tried.
+  std::filesystem::path retryFile_;
+  std::chrono::steady_clock::time_point lastRetry_;
 };
 
 }  // namespace zv
