@@ -7,7 +7,7 @@ packages=(
   libglm-dev nlohmann-json3-dev libsqlite3-dev libbullet-dev librecast-dev
   libcurl4-openssl-dev libcpp-httplib-dev libssl-dev libunwind-dev libstb-dev libsdl2-dev libimgui-dev
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libgl-dev libgl1-mesa-dri xvfb xauth
-  fonts-dejavu-core
+  fonts-dejavu-core python3
 )
 
 missing=()

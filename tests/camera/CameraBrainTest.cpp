@@ -92,12 +92,12 @@ TEST_F(CameraBrainTest, EachStyleStandsAtItsMidpointHalfwayThrough) {
       {"EaseInOut", 0.5f}, {"EaseIn", 0.375f}, {"EaseOut", 0.625f}, {"HardIn", 0.125f},
       {"HardOut", 0.875f}, {"Linear", 0.5f},   {"Cut", 1.0f}};
   for (const auto& [style, weight] : cases) {
-    TestWorld w;
-    w.Load({Brain(style, 1.2f), Cam("A", 0, 10), Cam("B", 10, 5)});
-    w.Frames(1);
-    w.Get<zv::VirtualCamera>("B")->priority = 20;
-    w.Frames(36);  // the switch frame plus 35 frames: 0.6 s into the blend
-    EXPECT_NEAR(w.Find("Main")->transform()->position().x, 10.0f * weight, 0.05f) << style;
+    tw.Restart();  // one world at a time: a fresh one per style
+    tw.Load({Brain(style, 1.2f), Cam("A", 0, 10), Cam("B", 10, 5)});
+    tw.Frames(1);
+    tw.Get<zv::VirtualCamera>("B")->priority = 20;
+    tw.Frames(36);  // the switch frame plus 35 frames: 0.6 s into the blend
+    EXPECT_NEAR(tw.Find("Main")->transform()->position().x, 10.0f * weight, 0.05f) << style;
   }
 }
 

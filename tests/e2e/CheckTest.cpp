@@ -25,7 +25,7 @@ void WriteGoodContent(zvtest::TempContent& c) {
   c.Scene("Menu", R"([ { "name": "Canvas", "layer": "UI",
                          "children": [ { "name": "Button" } ] } ])"_json);
   c.Prefab("Row", R"({ "name": "Row", "children": [ { "name": "Label" } ] })"_json);
-  c.Write("assets/textures/tile.png", "not really a png");
+  c.Write("assets/textures/tile.png", zvtest::TempContent::TinyPng());
   c.Write("assets/.gitkeep", "");
 }
 
@@ -59,6 +59,8 @@ TEST_P(CheckCommandFinds, TheFileAndWhereInIt) {
 }
 
 const Breakage kBreakages[] = {
+    {"PictureThatDoesNotDecode", "assets/textures/tile.png", "\x89PNG\r\n\x1a\n not really a png",
+     "assets/textures/tile.png: expected a PNG or JPEG picture (not a PNG or JPEG picture)"},
     {"UnknownComponent", "scenes/Main.scene.json",
      R"({ "scene": "Main", "objects": [ { "name": "A", "components": [ { "type": "Nope" } ] } ] })",
      "scenes/Main.scene.json: /objects/0/components/0/type: \"Nope\" is not a component type"},
@@ -93,7 +95,7 @@ const Breakage kBreakages[] = {
     {"AssetWithoutKind", "assets/data/plain.json", R"({ "speed": 3 })",
      "assets/data/plain.json: /type: expected the asset's kind as a string in \"type\""},
     {"AssetOfUnknownFileType", "assets/notes.txt", "remember the milk",
-     "assets/notes.txt: expected a .json, .png, .wav or .obj asset"},
+     "assets/notes.txt: expected a .json, .obj, .png or .wav asset"},
     {"ServiceSettingsNotJson", "platform.json", "{ \"store\": ", "platform.json: line 1: "},
     {"ServiceSettingsWithoutRegion", "platform.json",
      R"({ "product": { "name": "Zelvora", "package": "p", "version": "1", "bundle": 1 },

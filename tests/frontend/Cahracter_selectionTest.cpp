@@ -160,16 +160,16 @@ TEST_F(Cahracter_selectionTest, EachCategoryHasItsOwnPricesKeysAndMessage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.unlockKey);
-    zvtest::TestWorld fresh;
+    tw.Restart();
     zv::Prefs::SetInt("coin", c.price - 1);
-    fresh.Load(Outfits(), "CharacterSelection");
-    fresh.Frames(1);
-    auto& s = *fresh.Get<Cahracter_selection>("Select");
+    tw.Load(Outfits(), "CharacterSelection");
+    tw.Frames(1);
+    auto& s = *tw.Get<Cahracter_selection>("Select");
     (s.*c.select)(c.item);
-    EXPECT_EQ(fresh.Get<zv::Text>("UI/Tag/Price")->text, std::to_string(c.price));
-    EXPECT_TRUE(fresh.Find(c.button)->activeSelf());
+    EXPECT_EQ(tw.Get<zv::Text>("UI/Tag/Price")->text, std::to_string(c.price));
+    EXPECT_TRUE(tw.Find(c.button)->activeSelf());
     (s.*c.unlock)();
-    EXPECT_EQ(fresh.Get<zv::Text>("UI/Info")->text, c.message);
+    EXPECT_EQ(tw.Get<zv::Text>("UI/Info")->text, c.message);
     EXPECT_EQ(zv::Prefs::GetInt(c.unlockKey), 0);
     zv::Prefs::SetInt("coin", c.price);
     (s.*c.unlock)();

@@ -115,23 +115,23 @@ TEST_F(level_selection_scriptTest, RewardedUnlockFromSixOrMoreStoresFiveAndRefre
   const struct { int before, after; } cases[] = {{5, 6}, {6, 5}, {7, 5}, {9, 5}};
   for (const auto& c : cases) {
     SCOPED_TRACE("Activity " + std::to_string(c.before));
-    zvtest::TestWorld fresh;
+    tw.Restart();
     zv::Prefs::SetInt("Activity", c.before);
-    fresh.Load(Selection(), "LevelSelection");
-    fresh.Frames(1);
+    tw.Load(Selection(), "LevelSelection");
+    tw.Frames(1);
     auto pressable = [&] {
       std::string p;
       for (int i = 0; i < kLevels; ++i) {
-        p += fresh.Get<zv::Button>("Levels/Level" + std::to_string(i))->interactable ? '1' : '0';
+        p += tw.Get<zv::Button>("Levels/Level" + std::to_string(i))->interactable ? '1' : '0';
       }
       return p;
     };
     const std::string before = pressable();
-    fresh.Get<level_selection_script>("Select")->UNLOCK_BUTTON();
+    tw.Get<level_selection_script>("Select")->UNLOCK_BUTTON();
     EXPECT_EQ(zv::Prefs::GetInt("Activity"), c.after);
     if (c.after == 5) {
       EXPECT_EQ(pressable(), before);
-      EXPECT_TRUE(fresh.Find("Rewards/Reward1")->activeSelf());
+      EXPECT_TRUE(tw.Find("Rewards/Reward1")->activeSelf());
     } else {
       EXPECT_EQ(pressable(), "1111111000");
     }

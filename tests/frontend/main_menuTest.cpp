@@ -52,12 +52,12 @@ TEST_F(main_menuTest, StartingCoinsAreGrantedOnceThenTheBalanceIsShown) {
   } cases[] = {{0, 0, 500}, {0, 900, 500}, {1, 120, 120}, {1, 0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE("assign " + std::to_string(c.assign) + ", coin " + std::to_string(c.coin));
-    zvtest::TestWorld fresh;
+    tw.Restart();
     zv::Prefs::SetInt("assign", c.assign);
     zv::Prefs::SetInt("coin", c.coin);
-    fresh.Load(kMenu, "MainMenu");
-    fresh.Frames(1);
-    EXPECT_EQ(fresh.Get<zv::Text>("Coins")->text, std::to_string(c.shown));
+    tw.Load(kMenu, "MainMenu");
+    tw.Frames(1);
+    EXPECT_EQ(tw.Get<zv::Text>("Coins")->text, std::to_string(c.shown));
     EXPECT_EQ(zv::Prefs::GetInt("coin"), c.shown);
     EXPECT_EQ(zv::Prefs::GetInt("assign"), 1);
   }
@@ -67,11 +67,11 @@ TEST_F(main_menuTest, OpeningShowsTheTutorialUntilALevelWasEnteredAndLogsTheScre
   Open();
   EXPECT_TRUE(Active("Tutorial"));
   EXPECT_TRUE(log.Has(zv::LogLevel::Error, "Nothing Found")) << "no analytics in the test world";
-  zvtest::TestWorld later;
+  tw.Restart();
   zv::Prefs::SetInt("FirstTime", 1);
-  later.Load(kMenu, "MainMenu");
-  later.Frames(1);
-  EXPECT_FALSE(later.Find("Tutorial")->activeSelf());
+  tw.Load(kMenu, "MainMenu");
+  tw.Frames(1);
+  EXPECT_FALSE(tw.Find("Tutorial")->activeSelf());
 }
 
 TEST_F(main_menuTest, TheCoinBonusAddsFiveHundredEachTime) {
@@ -90,14 +90,14 @@ TEST_F(main_menuTest, SoundSettingDrivesVolumeButtonsAndPlayers) {
   } cases[] = {{1, true}, {0, false}, {2, false}, {-1, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE("sound " + std::to_string(c.sound));
-    zvtest::TestWorld fresh;
+    tw.Restart();
     zv::Prefs::SetInt("sound", c.sound);
-    fresh.Load(kMenu, "MainMenu");
-    fresh.Frames(1);
-    EXPECT_EQ(fresh.Find("SoundOn")->activeSelf(), c.muted);
-    EXPECT_EQ(fresh.Find("SoundOff")->activeSelf(), !c.muted);
-    EXPECT_EQ(fresh.Find("Click")->activeSelf(), !c.muted);
-    EXPECT_EQ(fresh.Find("Music")->activeSelf(), !c.muted);
+    tw.Load(kMenu, "MainMenu");
+    tw.Frames(1);
+    EXPECT_EQ(tw.Find("SoundOn")->activeSelf(), c.muted);
+    EXPECT_EQ(tw.Find("SoundOff")->activeSelf(), !c.muted);
+    EXPECT_EQ(tw.Find("Click")->activeSelf(), !c.muted);
+    EXPECT_EQ(tw.Find("Music")->activeSelf(), !c.muted);
     EXPECT_EQ(zv::AudioListener::volume(), c.muted ? 0.0f : 1.0f);
     EXPECT_EQ(zv::Prefs::GetInt("sound"), c.sound) << "opening never writes the key";
   }

@@ -28,7 +28,7 @@ class MeshRendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
     tw.content().Write("assets/meshes/desk.obj", "v 0 0 0\n");
-    tw.content().Write("assets/ui/panel.png", "\x89PNG\r\n\x1a\n");
+    tw.content().Write("assets/ui/panel.png", zvtest::TempContent::TinyPng());
     tw.content().Asset("materials/Chalk.json", json::parse(R"({ "type": "Material",
       "shader": "Standard", "colors": { "_Color": [1, 1, 1, 1] },
       "floats": { "_DissolvePower": 0 } })"));

@@ -41,7 +41,21 @@ std::vector<std::filesystem::path> Files(const std::filesystem::path& folder) {
   return out;
 }
 
+// The address sanitizer handles a segmentation fault itself, before the crash reporter's handler.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizerTakesSegfaults = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizerTakesSegfaults = true;
+#else
+constexpr bool kSanitizerTakesSegfaults = false;
+#endif
+#else
+constexpr bool kSanitizerTakesSegfaults = false;
+#endif
+
 TEST(CrashReporter, ADeadChildLeavesAReportThatTheNextStartSendsOnce) {
+  if (kSanitizerTakesSegfaults) GTEST_SKIP() << "the address sanitizer reports the fault first";
   TempDir dir;
   const int status = CrashChild(dir, &CrashHere);
   ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);

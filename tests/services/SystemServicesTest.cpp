@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 #include "platform/engine/Log.h"
 #include "platform/storage/DataFolder.h"
 #include "storage/TempDir.h"
@@ -25,6 +31,42 @@ TEST(SystemServices, OpenUrlTakesOnlyHttpAndHttpsAndRunOnlyLogsIt) {
     EXPECT_EQ(log.Entries().size(), 1u) << bad;
     EXPECT_EQ(log.Entries()[0].level, zv::LogLevel::Warning) << bad;
   }
+}
+
+// The address reaches the browser opener as one argument, exactly as given: no shell ever reads
+// it, so its "$(...)", ";" or quotes do nothing.
+TEST(SystemServices, OpenUrlHandsTheAddressOverAsOneArgumentWithoutAShell) {
+  TempDir dir;
+  const auto argsFile = dir / "args";
+  const auto opener = dir / "xdg-open";
+  {
+    std::ofstream script(opener);
+    script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << argsFile.string()
+           << "'\n";
+  }
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  const char* oldPath = std::getenv("PATH");
+  const std::string savedPath = oldPath ? oldPath : "";
+  setenv("PATH", (dir.Path().string() + ":" + savedPath).c_str(), 1);
+  zvtest::TestWorld tw;
+  zv::LogCapture log;
+  SystemServices::SetOpensBrowser(tw.world(), true);
+  const std::string url =
+      "https://store.example.org/a?id=$(touch%20" + (dir / "pwned").string() + ");x='1'`id`";
+
+  const bool opened = SystemServices::OpenUrl(url);
+
+  setenv("PATH", savedPath.c_str(), 1);
+  ASSERT_TRUE(opened) << log.Dump();
+  // The opener may still be writing: wait for its one line, at most a few seconds.
+  std::string got;
+  for (int i = 0; i < 500 && got.empty(); ++i) {
+    std::ifstream in(argsFile);
+    std::getline(in, got);
+    if (got.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(got, url);
+  EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
 }
 
 TEST(SystemServices, TheDeviceIdIsMadeOnceAndKept) {

@@ -18,6 +18,13 @@ TestWorld::TestWorld() {
 
 TestWorld::~TestWorld() = default;
 
+void TestWorld::Restart() {
+  scenes_ = nullptr;
+  world_.reset();
+  Journal::Clear();
+  world_ = std::make_unique<zv::World>();
+}
+
 void TestWorld::Frames(int n) {
   for (int i = 0; i < n; ++i) world_->Step(kDt);
 }

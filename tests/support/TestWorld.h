@@ -35,6 +35,10 @@ class TestWorld {
   [[nodiscard]] zv::World& world() { return *world_; }
   zv::World* operator->() { return world_.get(); }
 
+  // Ends this world and starts a fresh one in its place, as the game's next start would (one
+  // world exists at a time); the content folder stays.
+  void Restart();
+
   // Runs `n` frames of kDt real seconds each.
   void Frames(int n = 1);
   // Runs as many frames as `seconds` of real time take (rounded to the nearest frame).

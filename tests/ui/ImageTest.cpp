@@ -16,7 +16,7 @@ using Json = nlohmann::json;
 class UiImage : public ::testing::Test {
  protected:
   void SetUp() override {
-    tw.content().Write("assets/ui/panel.png", "\x89PNG\r\n\x1a\n");
+    tw.content().Write("assets/ui/panel.png", zvtest::TempContent::TinyPng());
     tw.content().Write("assets/meshes/desk.obj", "v 0 0 0\n");
   }
   zvtest::TestWorld tw;

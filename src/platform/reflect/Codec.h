@@ -196,10 +196,17 @@ struct Codec<PrefabRef> {
 // Picks the component of type T (or the object, or its transform) from a named object.
 template <class T>
 Object* PickRef(GameObject* named, const std::string& component, std::string& error) {
-  if constexpr (std::is_same_v<T, GameObject>) {
-    return named;
-  } else if constexpr (std::is_same_v<T, Transform>) {
-    return named->transform();
+  if constexpr (std::is_same_v<T, GameObject> || std::is_same_v<T, Transform>) {
+    // A component named with an object or transform reference must still be there.
+    if (!component.empty() && component != "Transform" && !named->GetComponent(component)) {
+      error = "a " + component + " on " + named->Path();
+      return nullptr;
+    }
+    if constexpr (std::is_same_v<T, GameObject>) {
+      return named;
+    } else {
+      return named->transform();
+    }
   } else {
     if (!component.empty()) {
       Component* c = named->GetComponent(component);

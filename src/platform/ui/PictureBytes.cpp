@@ -6,6 +6,8 @@
 // The decoder comes with the system's stb library (linked through the desktop UI library).
 #include <stb/stb_image.h>
 
+#include "platform/scene/AssetDatabase.h"
+
 namespace zv {
 
 std::optional<Sprite> PictureBytes::ToSprite(std::string bytes, const std::string& name,
@@ -19,6 +21,14 @@ std::optional<Sprite> PictureBytes::ToSprite(std::string bytes, const std::strin
       !stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                              static_cast<int>(bytes.size()), &width, &height, &channels)) {
     if (error) *error = "not a PNG or JPEG picture";
+    return std::nullopt;
+  }
+  // The header alone decides what the decoder allocates: a few bytes can claim gigabytes.
+  if (static_cast<long long>(width) * height > kMaxPixels) {
+    if (error) {
+      *error = std::to_string(width) + " x " + std::to_string(height) + " pixels, more than " +
+               std::to_string(kMaxPixels) + " in all";
+    }
     return std::nullopt;
   }
   // The header alone can lie: decode it whole once.
@@ -40,5 +50,25 @@ std::optional<Sprite> PictureBytes::ToSprite(std::string bytes, const std::strin
   sprite.pixelsPerUnit = pixelsPerUnit;
   return sprite;
 }
+
+namespace {
+
+// Picture assets are checked when they load (so `zelvora check` finds one that does not decode),
+// and kept as their bytes until a sprite decodes them.
+BinaryAsset* LoadPicture(const std::string& bytes, const std::string& file, ContentErrors& errors) {
+  std::string why;
+  if (!PictureBytes::ToSprite(bytes, file, 100, &why)) {
+    errors.push_back({file, "", "expected a PNG or JPEG picture (" + why + ")"});
+    return nullptr;
+  }
+  auto* picture = new BinaryAsset();
+  picture->bytes = bytes;
+  picture->kind = "png";
+  return picture;
+}
+
+}  // namespace
+
+ZV_REGISTER_ASSET_FILE(".png", &LoadPicture);
 
 }  // namespace zv

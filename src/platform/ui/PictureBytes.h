@@ -11,6 +11,9 @@ namespace zv {
 
 class PictureBytes {
  public:
+  // Pixels a picture may have (width x height): a 8192 x 8192 texture at most.
+  static constexpr long long kMaxPixels = 8192LL * 8192;
+
   // A sprite of the PNG or JPEG picture in `bytes`, covering it whole, pivot at its centre;
   // `name` names it in the sprite and in errors. Nothing when it does not decode (`error` says
   // why).
