@@ -1,5 +1,6 @@
 // OrbitCamera: heading and height from its axes, its own input reading (or none when the input
-// name is empty), wrapping, and the scene-data and probe names of its axes.
+// name is empty), wrapping, the scene-data and probe names of its axes, and staying in front of
+// walls on its obstacle layers.
 
 #include "platform/camera/OrbitCamera.h"
 
@@ -86,6 +87,68 @@ TEST(OrbitAxisTest, ProbeNamesOfTheAxesReadAndWrite) {
   }
   EXPECT_EQ(type->FindField("xAxis.value")->print(&orbit), "12.5");
   EXPECT_EQ(type->FindField("yAxis.inputName")->print(&orbit), "\"Mouse Y\"");
+}
+
+TEST(OrbitCameraObstacles, AWallOnAnObstacleLayerKeepsTheCameraInFrontOfIt) {
+  enum class Expect { Stays, RisesOverIt, InFront };
+  struct Case {
+    const char* what;
+    const char* layer;
+    bool trigger;
+    float wallTop;
+    Expect expect;
+  };
+  const Case cases[] = {{"a wall on the layer", "Props", false, 5.0f, Expect::InFront},
+                        {"a low wall on the layer", "Props", false, 0.6f, Expect::RisesOverIt},
+                        {"a trigger on the layer", "Props", true, 5.0f, Expect::Stays},
+                        {"a wall on another layer", "Default", false, 5.0f, Expect::Stays}};
+  // The camera's place on its ring is 4 m behind and 1 m above the teacher's feet (the aim); a
+  // wall 2 m behind her stands between.
+  const glm::vec3 place(0, 1, -4);
+  for (const Case& c : cases) {
+    TestWorld tw;
+    tw.Load(
+        {{{"name", "Teacher"}, {"position", {0, 0, 0}}},
+         {{"name", "Wall"},
+          {"layer", c.layer},
+          {"position", {0, c.wallTop - 5.0f, -2}},
+          {"scale", {10, 10, 0.2}},
+          {"components", {{{"type", "BoxCollider"}, {"isTrigger", c.trigger}}}}},
+         {{"name", "Orbit"},
+          {"components",
+           {{{"type", "OrbitCamera"},
+             {"follow", {{"ref", "Teacher"}}},
+             {"obstacles", {"Props"}},
+             {"obstacleMargin", 0.3},
+             {"middleOrbit", {{"height", 1}, {"radius", 4}}}}}}},
+         {{"name", "Main"},
+          {"components",
+           {{{"type", "Camera"}}, {{"type", "CameraBrain"}, {"updateMethod", "LateUpdate"}}}}}});
+    tw.Frames(2);
+    const glm::vec3 at = tw.Find("Main")->transform()->position();
+    switch (c.expect) {
+      case Expect::Stays:
+        EXPECT_NEAR(glm::distance(at, place), 0.0f, 1e-4f) << c.what;
+        break;
+      case Expect::RisesOverIt:
+        // As far out as its place, seen from higher up, over the wall's top.
+        EXPECT_NEAR(glm::length(at), glm::length(place), 1e-3f) << c.what;
+        EXPECT_GT(at.y, place.y + 0.3f) << c.what;
+        EXPECT_LT(at.z, -2.1f) << c.what << ": beyond the wall";
+        break;
+      case Expect::InFront:
+        // Higher up, on this side of the wall and short of it, yet well out from her.
+        EXPECT_GT(at.y, place.y) << c.what;
+        EXPECT_NEAR(at.x, 0.0f, 1e-4f) << c.what << ": the same heading";
+        EXPECT_GT(at.z, -1.9f - 1e-3f) << c.what;
+        EXPECT_GT(glm::length(at), 0.6f * glm::length(place) - 1e-3f) << c.what;
+        EXPECT_LT(at.z, -1.0f) << c.what;
+        break;
+    }
+    EXPECT_NEAR(glm::distance(tw.Find("Main")->transform()->forward(), glm::normalize(-at)), 0.0f,
+                1e-3f)
+        << c.what << ": still facing her";
+  }
 }
 
 }  // namespace

@@ -59,6 +59,21 @@ TEST(UiPainter, DrawsImagesLabelsAndSlidersInHierarchyOrderWithGroupAlpha) {
   EXPECT_EQ(ps[4].rect, glm::vec4(100, 150, 150, 10)) << "filled halfway, from the left";
 }
 
+TEST(UiPainter, LabelsSitAcrossTheirRectAsTheirAlignmentSays) {
+  TestWorld tw;
+  tw.Load(nlohmann::json::array(
+      {RectNode("Plain", {0, 0, 300, 40}, {Part("Text", {{"text", "centred"}})}),
+       RectNode("Left", {0, 40, 300, 40}, {Part("Text", {{"text", "a"}, {"alignment", "Left"}})}),
+       RectNode("Right", {0, 80, 300, 40},
+                {Part("Text", {{"text", "b"}, {"alignment", "Right"}})})}));
+  tw.Frames(1);
+  const auto ps = zv::UiPainter::Collect(tw.world());
+  ASSERT_EQ(ps.size(), 3u);
+  EXPECT_FLOAT_EQ(ps[0].align, 0.5f);
+  EXPECT_FLOAT_EQ(ps[1].align, 0.0f);
+  EXPECT_FLOAT_EQ(ps[2].align, 1.0f);
+}
+
 TEST(UiPainter, LaterScenesDrawOverEarlierOnesAndButtonsShowTheirState) {
   TestWorld tw;
   tw.Load(nlohmann::json::array({RectNode("Back", {0, 0, 100, 100}, {Part("Image")})}), "First");

@@ -1,6 +1,8 @@
 // Pictures of the desktop player under a virtual display, checked for what can be told without a
-// golden image: the teacher's colours and the HUD's coin balance on the shipped classroom, and
-// a box's shadow darkening the floor beside it.
+// golden image: the teacher's colours and the HUD's coin balance on the shipped classroom, the
+// opening cut-scene and the class monitor's conversation as a player sees them (people with
+// faces, the texts drawn, not a blank or black frame), footprints on a floor, and a box's shadow
+// darkening the floor beside it.
 
 #include <gtest/gtest.h>
 
@@ -9,11 +11,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/TempFolder.h"
 #include "support/RunProcess.h"
@@ -55,6 +61,86 @@ std::filesystem::path OnPath(const std::string& program) {
   return {};
 }
 
+Picture Load(const std::filesystem::path& file) {
+  Picture picture;
+  int channels = 0;
+  unsigned char* pixels = stbi_load(file.c_str(), &picture.width, &picture.height, &channels, 3);
+  if (!pixels) return {};
+  picture.rgb.assign(pixels, pixels + static_cast<size_t>(picture.width) * picture.height * 3);
+  stbi_image_free(pixels);
+  return picture;
+}
+
+// A run of the shipped classroom with a script; its screenshot steps are named by `shots`
+// (real second -> name), and each one also prints `probes` at that moment.
+struct ScriptedRun {
+  zvtest::RunProcess::Result result;
+  std::map<std::string, Picture> shots;
+
+  // The value of the first probe line for `probe` ("Ref.Component.field"), or "".
+  [[nodiscard]] std::string Probe(const std::string& probe) const {
+    const std::string mark = " probe " + probe + " = ";
+    std::stringstream lines(result.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+      const size_t at = line.find(mark);
+      if (at != std::string::npos) return line.substr(at + mark.size());
+    }
+    return "";
+  }
+};
+
+ScriptedRun PlayClassroom(nlohmann::json script, const std::map<double, std::string>& shots,
+                          const std::vector<nlohmann::json>& probes, double seconds) {
+  ScriptedRun run;
+  const std::filesystem::path xvfbRun = OnPath("xvfb-run");
+  if (xvfbRun.empty()) return run;
+  app::TempFolder temp("zelvora-scripted-shot-");
+  for (const auto& [at, name] : shots) {
+    for (const nlohmann::json& probe : probes) script.push_back({{"at", at}, {"print", probe}});
+    script.push_back({{"at", at}, {"screenshot", (temp.path() / (name + ".png")).string()}});
+  }
+  const std::filesystem::path scriptFile = temp.path() / "shots.script.json";
+  std::ofstream(scriptFile) << script.dump(1);
+  run.result =
+      zvtest::RunProcess({"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0", xvfbRun.string(), "-a",
+                          "-s", "-screen 0 1280x720x24", ZV_EXECUTABLE, "play", "--scene",
+                          "Classroom", "--script", scriptFile.string(), "--seconds",
+                          std::to_string(seconds), "--data-dir", (temp.path() / "data").string()})
+          .TimeLimit(150)
+          .Run();
+  for (const auto& [at, name] : shots) run.shots[name] = Load(temp.path() / (name + ".png"));
+  return run;
+}
+
+// What a player notices first when a frame of play is broken.
+void ExpectAPictureOfPeople(const Picture& shot, const std::string& what) {
+  ASSERT_EQ(shot.width, 1280) << what;
+  ASSERT_EQ(shot.height, 720) << what;
+  long sum = 0;
+  std::set<int> shades;
+  for (int y = 0; y < shot.height; y += 24) {
+    for (int x = 0; x < shot.width; x += 32) {
+      const unsigned char* p = shot.At(x, y);
+      sum += p[0] + p[1] + p[2];
+      shades.insert((p[0] / 32) << 6 | (p[1] / 32) << 3 | p[2] / 32);
+    }
+  }
+  const long samples = (shot.height / 24 + 1) * (shot.width / 32);
+  EXPECT_GT(sum / (3 * samples), 60) << what << ": not a black frame";
+  EXPECT_GE(shades.size(), 12u) << what << ": more than a blank frame";
+  // Faces and hands: skin tones, warm and light, red above green above blue.
+  const int skin = shot.Count(0, 0, shot.width, shot.height, [](int r, int g, int b) {
+    return r > 150 && r > g + 15 && g > b + 10 && r - b < 150 && g > 90;
+  });
+  EXPECT_GT(skin, 150) << what << ": people's faces and hands are on screen";
+}
+
+int WhiteIn(const Picture& shot, int x0, int y0, int x1, int y1) {
+  return shot.Count(x0, y0, x1, y1,
+                    [](int r, int g, int b) { return r > 225 && g > 225 && b > 225; });
+}
+
 // Plays `content` (the shipped content's `scene` when empty) for `seconds` and reads the last
 // frame.
 Picture Shot(const std::string& content, const std::string& seconds,
@@ -84,13 +170,7 @@ Picture Shot(const std::string& content, const std::string& seconds,
   }
   const auto r = zvtest::RunProcess(argv).TimeLimit(150).Run();
   EXPECT_EQ(r.exitCode, 0) << r.Describe();
-  Picture picture;
-  int channels = 0;
-  unsigned char* pixels = stbi_load(file.c_str(), &picture.width, &picture.height, &channels, 3);
-  if (!pixels) return {};
-  picture.rgb.assign(pixels, pixels + static_cast<size_t>(picture.width) * picture.height * 3);
-  stbi_image_free(pixels);
-  return picture;
+  return Load(file);
 }
 
 TEST(Screenshot, TheClassroomShowsTheTeacherAndTheCoinBalance) {
@@ -127,6 +207,92 @@ TEST(Screenshot, EveryFrontEndScreenDrawsItsPanelsAndText) {
     }
     EXPECT_GE(greys.size(), 3u) << scene << ": more than a blank screen";
   }
+}
+
+TEST(Screenshot, TheOpeningCutsceneShowsTheTeacherAndItsSkipButton) {
+  if (OnPath("xvfb-run").empty()) GTEST_SKIP() << "xvfb-run is not on PATH";
+  // The cut-scene runs eight game seconds from about the first; at four real seconds it plays
+  // however slowly the machine draws (a frame counts at most a tenth of a second).
+  const ScriptedRun run = PlayClassroom(
+      nlohmann::json::array(), {{4.0, "cutscene"}},
+      {{{"ref", "Timelines"}, {"component", "TimelineManager"}, {"field", "IsTimelinePlaying"}}},
+      4.5);
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.Describe();
+  ASSERT_EQ(run.Probe("Timelines.TimelineManager.IsTimelinePlaying"), "true") << run.result.out;
+  const Picture& shot = run.shots.at("cutscene");
+  ExpectAPictureOfPeople(shot, "the cut-scene");
+  const int teacher = shot.Count(0, 0, shot.width, shot.height, [](int r, int g, int b) {
+    return r > 150 && r > g + 60 && r > b + 50 && g > 40;
+  });
+  EXPECT_GT(teacher, 150) << "the teacher walking in";
+  EXPECT_GT(WhiteIn(shot, 1080, 620, 1250, 690), 40) << "the skip button's label";
+}
+
+TEST(Screenshot, TheConversationShowsTheClassMonitorAndTheTexts) {
+  if (OnPath("xvfb-run").empty()) GTEST_SKIP() << "xvfb-run is not on PATH";
+  // The opening cut-scene is skipped while it plays, then the class monitor starts talking.
+  const nlohmann::json script = nlohmann::json::parse(R"([
+    { "at": 4, "click": "HUD/SkipCutscene" },
+    { "at": 6, "call": { "ref": "Activities/GreetTheClass/Talk", "component": "DialogueTrigger",
+                         "call": "TriggerDialogue" } }
+  ])");
+  const ScriptedRun run = PlayClassroom(
+      script, {{10.0, "conversation"}},
+      {{{"ref", "DialogueManager"}, {"component", "DialogueManager"}, {"field", "isDialoging"}},
+       {{"ref", "HUD/DialogueBox/Sentence"}, {"component", "Text"}, {"field", "text"}}},
+      10.5);
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.Describe();
+  ASSERT_EQ(run.Probe("DialogueManager.DialogueManager.isDialoging"), "true") << run.result.out;
+  ASSERT_NE(run.Probe("HUD/DialogueBox/Sentence.Text.text"), "\"\"") << run.result.out;
+  const Picture& shot = run.shots.at("conversation");
+  ExpectAPictureOfPeople(shot, "the conversation");
+  // The box, dark over the room, with the speaker's name and the sentence in white.
+  const int box = shot.Count(200, 640, 700, 690,
+                             [](int r, int g, int b) { return r < 60 && g < 60 && b < 80; });
+  EXPECT_GT(box, 5000) << "the dialogue box";
+  const int name = shot.Count(200, 505, 830, 555, [](int r, int g, int b) {
+    return r > 200 && g > 170 && r > b + 60;  // the speaker's colour, a warm yellow
+  });
+  EXPECT_GT(name, 60) << "the speaker's name";
+  EXPECT_GT(WhiteIn(shot, 200, 550, 1080, 640), 60) << "the sentence";
+}
+
+TEST(Screenshot, FootprintsShowOnTheFloor) {
+  if (OnPath("xvfb-run").empty()) GTEST_SKIP() << "xvfb-run is not on PATH";
+  // A light floor seen from above, with prints laid one after another by a system whose -z faces
+  // up (as a step lays them); the same floor with the system switched off.
+  auto scene = [](bool printing) {
+    return nlohmann::json::array(
+        {{{"name", "Camera"},
+          {"position", {0, 3, 0}},
+          {"rotation", {90, 0, 0}},
+          {"components", {{{"type", "Camera"}}}}},
+         {{"name", "Sun"}, {"rotation", {60, 30, 0}}},
+         {{"name", "Floor"},
+          {"position", {0, -0.05, 0}},
+          {"scale", {20, 0.1, 20}},
+          {"components",
+           {{{"type", "MeshRenderer"}, {"mesh", "cube"}, {"color", {0.85, 0.8, 0.7, 1}}}}}},
+         {{"name", "Steps"},
+          {"active", printing},
+          {"position", {0, 0.01, 0}},
+          {"rotation", {90, 0, 0}},
+          {"components", {{{"type", "ParticleSystem"}, {"look", "Mark"}, {"rateOverTime", 1}}}}}});
+  };
+  auto dark = [](const Picture& p) {
+    return p.Count(0, 0, p.width, p.height,
+                   [](int r, int g, int b) { return r < 150 && g < 140 && b < 130; });
+  };
+  zvtest::TempContent printed;
+  printed.Scene("Main", scene(true));
+  zvtest::TempContent bare;
+  bare.Scene("Main", scene(false));
+  const Picture with = Shot(printed.root().string(), "1.5");
+  const Picture without = Shot(bare.root().string(), "1.5");
+  ASSERT_FALSE(with.rgb.empty());
+  ASSERT_FALSE(without.rgb.empty());
+  EXPECT_GT(dark(with), 400) << "a shoe print on the floor";
+  EXPECT_LT(dark(without), 50) << "a bare floor";
 }
 
 TEST(Screenshot, ABoxsShadowDarkensTheFloorBesideIt) {

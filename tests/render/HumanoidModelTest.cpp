@@ -141,4 +141,28 @@ TEST(HumanoidModel, FollowsItsAnimatorAndCarriesOutfitItemsOnItsBones) {
   EXPECT_LT(figure->Parts().size(), withHair);
 }
 
+TEST(HumanoidModel, KeepsItsHeadAnchorAtTheFaceStandingOrSeated) {
+  zvtest::TestWorld tw;
+  tw.content().Asset("kid.controller.json", nlohmann::json::parse(R"({
+    "type": "AnimatorController", "default": "Idle",
+    "states": [ { "name": "Idle", "length": 1, "loop": true }, { "name": "Sit", "length": 2, "loop": true } ] })"));
+  nlohmann::json kid = Figure();
+  kid[0]["children"].push_back({{"name", "Head"}, {"position", {0, 2.5, 0}}});
+  kid[0]["children"][0]["components"][0]["headAnchor"] = {{"ref", "Kid/Head"}};
+  tw.Load(kid);
+  tw.Frames(2);
+  auto* figure = tw.Get<HumanoidModel>("Kid/Model");
+  const zv::Transform* anchor = tw.Find("Kid/Head")->transform();
+  // Standing, the face of a 1.7 m figure is a little below the top of her head.
+  EXPECT_NEAR(glm::distance(anchor->position(), figure->FacePosition()), 0.0f, 1e-4f);
+  EXPECT_NEAR(anchor->position().y, 1.62f, 0.08f);
+  const glm::vec3 head(figure->BoneMatrix(Bone::kHead)[3]);
+  EXPECT_GT(anchor->position().y, head.y) << "above the neck";
+  // Seated, the anchor comes down with her.
+  tw.Get<zv::Animator>("Kid")->CrossFade("Sit", 0.1f);
+  tw.Seconds(1.0);
+  EXPECT_LT(anchor->position().y, 1.3f);
+  EXPECT_NEAR(glm::distance(anchor->position(), figure->FacePosition()), 0.0f, 0.05f);
+}
+
 }  // namespace

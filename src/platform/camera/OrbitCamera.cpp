@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/engine/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
 #include "platform/reflect/Registration.h"
 
 namespace zv {
@@ -52,6 +55,50 @@ void OrbitCamera::Steer(float deltaTime) {
   SetYValue(yAxis.value);
 }
 
+float OrbitCamera::ClearReach(const glm::vec3& aim, const glm::vec3& dir, float distance) const {
+  const float margin = std::max(0.0f, obstacleMargin);
+  RaycastHit hit;
+  if (!Physics::Raycast(aim, dir, hit, distance + margin, obstacles,
+                        QueryTriggerInteraction::Ignore)) {
+    return distance;
+  }
+  return std::clamp(hit.distance - margin, 0.0f, distance);
+}
+
+glm::vec3 OrbitCamera::InFrontOfObstacles(const glm::vec3& aim, const glm::vec3& wanted) const {
+  if (obstacles.bits == 0u) return wanted;
+  const glm::vec3 away = wanted - aim;
+  const float distance = glm::length(away);
+  if (!(distance > 1e-4f)) return wanted;
+  // Blocked (a wall at her back, a ceiling above), the camera looks from higher up the same
+  // way, a step at a time, and takes the first view that reaches most of the way out; failing
+  // that, the one that reaches furthest. So she stays in view instead of the camera ending up in
+  // her head, and its heading (which the controls follow) stays as it was.
+  glm::vec3 best = aim;
+  float bestReach = -1.0f;
+  for (int rise = 0; rise <= kRiseSteps; ++rise) {
+    const glm::vec3 dir = Raised(away / distance, rise);
+    if (rise > 0 && dir.y > kSteepest) break;  // never over her head to the other side
+    const float reach = ClearReach(aim, dir, distance);
+    if (rise == 0 && reach >= distance) return wanted;
+    if (rise > 0 && reach >= distance * kEnoughReach) return aim + dir * reach;
+    if (reach > bestReach) {
+      bestReach = reach;
+      best = aim + dir * reach;
+    }
+  }
+  return best;
+}
+
+glm::vec3 OrbitCamera::Raised(const glm::vec3& dir, int rise) {
+  const glm::vec3 flat(dir.x, 0.0f, dir.z);
+  if (glm::length(flat) < 1e-4f) return dir;
+  const glm::vec3 side = glm::normalize(glm::cross(flat, glm::vec3(0, 1, 0)));
+  const float tilt = glm::radians(kRiseStepDegrees * static_cast<float>(rise));
+  const glm::vec3 up = glm::angleAxis(tilt, side) * dir;
+  return up.y >= dir.y ? up : glm::angleAxis(-tilt, side) * dir;
+}
+
 CameraState OrbitCamera::ComputePose(float deltaTime) {
   const Transform* target = follow.Get();
   if (!target) return VirtualCamera::ComputePose(deltaTime);
@@ -62,7 +109,9 @@ CameraState OrbitCamera::ComputePose(float deltaTime) {
   pose.position = target->position() + heading * glm::vec3(0.0f, ring.height, -ring.radius);
   pose.rotation = heading;
   pose.fieldOfView = fieldOfView;
-  AimAt(pose, lookAt ? lookAt.Get() : target);
+  const Transform* aim = lookAt ? lookAt.Get() : target;
+  pose.position = InFrontOfObstacles(aim->position(), pose.position);
+  AimAt(pose, aim);
   transform()->SetPositionAndRotation(pose.position, pose.rotation);
   return pose;
 }
@@ -84,6 +133,7 @@ ZV_REGISTER_COMPONENT(
     property("yAxis.value", &OrbitCamera::yValue, &OrbitCamera::SetYValue),
     property("yAxis.inputName", &OrbitCamera::yInputName, &OrbitCamera::SetYInputName),
     field("topOrbit", &OrbitCamera::topOrbit), field("middleOrbit", &OrbitCamera::middleOrbit),
-    field("bottomOrbit", &OrbitCamera::bottomOrbit));
+    field("bottomOrbit", &OrbitCamera::bottomOrbit), field("obstacles", &OrbitCamera::obstacles),
+    field("obstacleMargin", &OrbitCamera::obstacleMargin));
 
 }  // namespace zv

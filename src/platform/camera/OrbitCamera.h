@@ -4,9 +4,16 @@
 // axis runs 0..1 from the bottom orbit through the middle one (0.5) to the top one, the height and
 // radius blending linearly between neighbouring rings. It faces its aim target, or the follow
 // target when it has none. Without a follow target it stays where it is, as a plain virtual camera.
+//
+// With `obstacles` set, a collider on one of those layers (not a trigger) between the aim point
+// and the camera's place on its ring moves the camera: it looks from higher up the same way, a
+// step at a time, until a view reaches most of the way out, else it takes the clearest of those
+// views; it stops `obstacleMargin` short of what it met. Its heading never changes for it. So walls and ceilings never come between the
+// player and the character or fill the view.
 
 #include "platform/camera/OrbitAxis.h"
 #include "platform/camera/VirtualCamera.h"
+#include "platform/reflect/Asset.h"
 
 namespace zv {
 
@@ -19,6 +26,10 @@ class OrbitCamera : public VirtualCamera {
   OrbitRing topOrbit{4.5f, 1.75f};
   OrbitRing middleOrbit{2.5f, 3.0f};
   OrbitRing bottomOrbit{0.4f, 1.3f};
+  // Layers whose colliders the camera stays in front of; none by default.
+  LayerMask obstacles{0u};
+  // How far in front of an obstacle the camera stops, in metres [Limits: value >= 0].
+  float obstacleMargin = 0.25f;
 
   // The ring at vertical value `y` (clamped to 0..1).
   [[nodiscard]] OrbitRing RingAt(float y) const;
@@ -38,6 +49,19 @@ class OrbitCamera : public VirtualCamera {
 
  private:
   void Steer(float deltaTime);
+  // The views tried over an obstacle: the step up, how many steps, and what share of the way
+  // out is clear enough.
+  static constexpr float kRiseStepDegrees = 12.0f;
+  static constexpr int kRiseSteps = 7;
+  static constexpr float kEnoughReach = 0.6f;
+  static constexpr float kSteepest = 0.995f;  // the highest view's upward share
+
+  // `wanted`, or where the camera goes instead when an obstacle is between `aim` and it.
+  [[nodiscard]] glm::vec3 InFrontOfObstacles(const glm::vec3& aim, const glm::vec3& wanted) const;
+  // `dir` turned `rise` steps further up.
+  [[nodiscard]] static glm::vec3 Raised(const glm::vec3& dir, int rise);
+  // How far from `aim` along `dir` (at most `distance`) the camera may go.
+  [[nodiscard]] float ClearReach(const glm::vec3& aim, const glm::vec3& dir, float distance) const;
 };
 
 // Wraps a heading in degrees into -180..180 (180 itself stays 180).

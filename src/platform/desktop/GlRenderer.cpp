@@ -24,6 +24,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleShapes.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TextRasterizer.h"
 #include "platform/render/TextureGenerator.h"
@@ -160,13 +161,6 @@ constexpr size_t kMaxWritings = 16;
 // Faces meeting at a sharper angle than this keep their own normals (the edges of a cube, the rim
 // of a cylinder); smoother ones share an averaged normal (a sphere).
 const float kCreaseCos = std::cos(glm::radians(50.0f));
-
-// Particles: how long a puff shows, how many balls it draws at most, how large and far they go.
-constexpr double kPuffSeconds = 0.7;
-constexpr int kPuffBalls = 8;
-constexpr float kPuffSize = 0.09f;
-constexpr float kPuffSpeed = 1.2f;
-constexpr glm::vec4 kPuffColor{0.96f, 0.94f, 0.88f, 0.85f};
 
 glm::vec3 ToLinear(const glm::vec3& c) {
   return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f));
@@ -310,16 +304,6 @@ int MeshIndex(std::string_view name) {
   const auto& names = MeshRenderer::kPrimitiveMeshes;
   const auto it = std::find(names.begin(), names.end(), name);
   return it == names.end() ? -1 : static_cast<int>(it - names.begin());
-}
-
-// A small deterministic scatter in -1..1 for ball `i` of an emit.
-float Scatter(uint64_t seed, int i, int axis) {
-  uint64_t x = seed * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(i) * 0xBF58476D1CE4E5B9ull +
-               static_cast<uint64_t>(axis) * 0x94D049BB133111EBull;
-  x ^= x >> 31;
-  x *= 0xD6E8FEB86659FD93ull;
-  x ^= x >> 29;
-  return static_cast<float>(x % 20001) / 10000.0f - 1.0f;
 }
 
 // The board's writing: the enabled Text on an object that is not UI, or "".
@@ -617,27 +601,17 @@ void GlRenderer::Collect(GameObject& object, const glm::mat4& view, std::vector<
 void GlRenderer::AddParticles(GameObject& object, const glm::mat4& view,
                               std::vector<DrawItem>& blended) const {
   const ParticleSystem& system = *object.GetComponent<ParticleSystem>();
-  const TimeState& time = object.world().time();
-  // Recorded emits carry their frame; a frame is taken as the last frame's length.
-  const double frameSeconds = time.unscaledDelta > 0 ? time.unscaledDelta : 1.0 / 60.0;
-  for (const ParticleSystem::EmitRecord& e : system.recentEmits()) {
-    const double age = static_cast<double>(time.frame - e.frame) * frameSeconds;
-    if (age < 0.0 || age > kPuffSeconds) continue;
-    const float t = static_cast<float>(age / kPuffSeconds);
-    const int balls = std::min(e.count, kPuffBalls);
-    for (int i = 0; i < balls; ++i) {
-      const glm::vec3 dir(Scatter(e.frame, i, 0), 0.6f + 0.4f * Scatter(e.frame, i, 1),
-                          Scatter(e.frame, i, 2));
-      const glm::vec3 at = e.params.position + dir * (kPuffSpeed * static_cast<float>(age));
-      DrawItem item;
-      item.mesh = MeshIndex("sphere");
-      item.model = glm::scale(glm::translate(glm::mat4(1.0f), at), glm::vec3(kPuffSize * (1 + t)));
-      item.color = ToLinear(kPuffColor);
-      item.color.w *= 1.0f - t;
-      item.castShadows = false;
-      item.depth = -(view * glm::vec4(at, 1.0f)).z;
-      blended.push_back(item);
-    }
+  const glm::vec3 scale = glm::abs(object.transform()->lossyScale());
+  const float size = std::max({scale.x, scale.y, scale.z});
+  for (const ParticleShapes::Piece& piece :
+       ParticleShapes::Pieces(system, object.world().time().gameTime, size)) {
+    DrawItem item;
+    item.mesh = MeshIndex(piece.mesh);
+    item.model = piece.model;
+    item.color = ToLinear(piece.color);
+    item.castShadows = false;
+    item.depth = -(view * piece.model[3]).z;
+    blended.push_back(item);
   }
 }
 

@@ -19,7 +19,7 @@
 //        enabled Camera (field of view, near and far clip, the project's aspect);
 //  - [x] people: every HumanoidModel's posed figure, and MeshRenderers with a BoneAttachment
 //        (outfit items) on their bone;
-//  - [x] particles as small fading puffs around their recent emits;
+//  - [x] particles as their look draws them (ParticleShapes): dust puffs, footprints, splashes;
 //  - [x] with debug lines on, this frame's DebugLines as thin bars of their colour;
 //  - [ ] mesh assets, more lights.
 //

@@ -107,6 +107,9 @@ void Walk(const GameObject& o, const Button* hovered, const glm::vec2& screen,
         p.color = text->color;
         p.text = text->displayText();
         p.fontSize = std::max(1, text->fontSize);
+        p.align = text->alignment == TextAlignment::Left    ? 0.0f
+                  : text->alignment == TextAlignment::Right ? 1.0f
+                                                            : 0.5f;
         if (!p.text.empty()) add(std::move(p));
       }
     }
@@ -276,7 +279,7 @@ void UiPainter::PaintLabel(const Primitive& p, ImDrawList& list, const Letterbox
   const float shadowOffset = std::max(1.0f, size / 20.0f);
   for (const auto& [b, e] : lines) {
     const float width = font->CalcTextSizeA(size, FLT_MAX, 0.0f, b, e).x;
-    const float x = origin.x + (p.rect[2] * box.scale() - width) * 0.5f;
+    const float x = origin.x + (p.rect[2] * box.scale() - width) * p.align;
     if (shadow) {
       list.AddText(font, size, ImVec2(x + shadowOffset, y + shadowOffset), shadowColor, b, e);
     }

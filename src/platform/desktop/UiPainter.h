@@ -65,6 +65,8 @@ class UiPainter {
     bool raised = false;
     // A label's size in reference pixels.
     int fontSize = 0;
+    // Where a label's lines sit across its rect: 0 left, 0.5 centred, 1 right.
+    float align = 0.5f;
     // The object it comes from (valid during the frame only).
     const GameObject* object = nullptr;
     // A quad's picture (an Image's sprite), tinted by `color`; none: a plain quad.

@@ -83,6 +83,11 @@ Animator* HumanoidModel::Driver() const {
 
 void HumanoidModel::LateUpdate() {
   Follow(Time::deltaTime());
+  if (headAnchor) headAnchor->SetPosition(FacePosition());
+}
+
+glm::vec3 HumanoidModel::FacePosition() const {
+  return glm::vec3(BoneMatrix(Bone::kHead) * glm::vec4(0.0f, 0.13f, 0.05f, 1.0f));
 }
 
 void HumanoidModel::Follow(float dt) {
@@ -193,14 +198,12 @@ std::vector<HumanoidModel::Part> HumanoidModel::Parts() const {
   return parts;
 }
 
-ZV_REGISTER_COMPONENT(HumanoidModel, "HumanoidModel", field("skin", &HumanoidModel::skin),
-                      field("hair", &HumanoidModel::hair), field("top", &HumanoidModel::top),
-                      field("bottom", &HumanoidModel::bottom),
-                      field("shoes", &HumanoidModel::shoes),
-                      field("hairStyle", &HumanoidModel::hairStyle),
-                      field("skirt", &HumanoidModel::skirt),
-                      field("height", &HumanoidModel::height),
-                      field("randomLook", &HumanoidModel::randomLook),
-                      field("body", &HumanoidModel::body));
+ZV_REGISTER_COMPONENT(
+    HumanoidModel, "HumanoidModel", field("skin", &HumanoidModel::skin),
+    field("hair", &HumanoidModel::hair), field("top", &HumanoidModel::top),
+    field("bottom", &HumanoidModel::bottom), field("shoes", &HumanoidModel::shoes),
+    field("hairStyle", &HumanoidModel::hairStyle), field("skirt", &HumanoidModel::skirt),
+    field("height", &HumanoidModel::height), field("randomLook", &HumanoidModel::randomLook),
+    field("body", &HumanoidModel::body), field("headAnchor", &HumanoidModel::headAnchor));
 
 }  // namespace zv

@@ -46,6 +46,12 @@ class HumanoidModel : public Behaviour {
   // transform when unset. Lets the model sit on the character's root, over its outfit items,
   // while the body follows a child.
   Ref<Transform> body;
+  // A transform kept at the figure's face every frame (cameras and look-at aims follow it), so an
+  // aim lands on the face whether she stands, sits or is short; none when unset.
+  Ref<Transform> headAnchor;
+
+  // Where the face is as posed now, in world space (between the eyes).
+  [[nodiscard]] glm::vec3 FacePosition() const;
 
   // One piece of the figure to draw.
   struct Part {

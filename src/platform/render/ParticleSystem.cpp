@@ -34,7 +34,7 @@ void ParticleSystem::Record(const EmitParams& params, int count, bool explicitPo
   if (count < 1) return;
   const int room = std::numeric_limits<int>::max() - emitted_;
   emitted_ += count < room ? count : room;
-  recent_.push_back({params, count, explicitPose, world().time().frame});
+  recent_.push_back({params, count, explicitPose, world().time().frame, world().time().gameTime});
   while (recent_.size() > kRecentEmits) recent_.pop_front();
 }
 
@@ -56,10 +56,12 @@ void ParticleSystem::Update() {
   Emit(static_cast<int>(whole < cap ? whole : cap));
 }
 
+ZV_REGISTER_ENUM(ParticleLook, "ParticleLook", {"Puff", ParticleLook::Puff},
+                 {"Mark", ParticleLook::Mark}, {"Drops", ParticleLook::Drops});
 ZV_REGISTER_COMPONENT(
     ParticleSystem, "ParticleSystem", property("emitted", &ParticleSystem::emitted),
     field("playOnAwake", &ParticleSystem::playOnAwake),
-    field("rateOverTime", &ParticleSystem::rateOverTime),
+    field("rateOverTime", &ParticleSystem::rateOverTime), field("look", &ParticleSystem::look),
     property("isPlaying", &ParticleSystem::isPlaying), operation("Play", &ParticleSystem::Play),
     operation("Stop", &ParticleSystem::Stop),
     operation("Emit", static_cast<void (ParticleSystem::*)(int)>(&ParticleSystem::Emit)));

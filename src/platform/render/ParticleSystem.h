@@ -6,6 +6,9 @@
 //
 // The last kRecentEmits emits are kept with their pose and count, oldest first: the pose given in
 // EmitParams, or the system's own world pose for a plain Emit(count) or emission over time.
+//
+// `look` tells the desktop player how the particles look (ParticleShapes): puffs of dust, prints
+// on the ground, or splashing drops.
 
 #include <cstdint>
 #include <deque>
@@ -16,6 +19,8 @@
 #include "platform/engine/Component.h"
 
 namespace zv {
+
+enum class ParticleLook { Puff = 0, Mark = 1, Drops = 2 };
 
 class ParticleSystem : public Component {
  public:
@@ -38,6 +43,8 @@ class ParticleSystem : public Component {
     bool explicitPose = false;
     // The world frame it happened in.
     uint64_t frame = 0;
+    // The game time it happened at.
+    double time = 0.0;
   };
 
   // How many emits recentEmits keeps.
@@ -47,6 +54,8 @@ class ParticleSystem : public Component {
   bool playOnAwake = true;
   // Particles per second of game time while playing [Limits: value >= 0]; 0 emits none.
   float rateOverTime = 0.0f;
+  // How the particles are drawn.
+  ParticleLook look = ParticleLook::Puff;
 
   // Particles emitted so far (stops growing at the largest int).
   [[nodiscard]] int emitted() const { return emitted_; }

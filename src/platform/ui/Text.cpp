@@ -61,8 +61,11 @@ std::string Text::StripRichText(std::string_view source) {
   return out;
 }
 
+ZV_REGISTER_ENUM(TextAlignment, "TextAlignment", {"Left", TextAlignment::Left},
+                 {"Center", TextAlignment::Center}, {"Right", TextAlignment::Right});
 ZV_REGISTER_COMPONENT(Text, "Text", field("text", &Text::text), field("color", &Text::color),
                       field("fontSize", &Text::fontSize), field("richText", &Text::richText),
-                      field("raycastTarget", &Text::raycastTarget));
+                      field("raycastTarget", &Text::raycastTarget),
+                      field("alignment", &Text::alignment));
 
 }  // namespace zv

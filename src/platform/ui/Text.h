@@ -1,7 +1,8 @@
 #pragma once
 // Text: a label on a UI object. With rich text on, the markup tags (<b>, <i>, <size=..>,
 // <color=..>, <material=..>, <quad ..>) style the text and are not shown; anything else between
-// angle brackets is shown as written.
+// angle brackets is shown as written. Lines are centred in the rect's height and, by
+// `alignment`, against its left edge, in its middle or against its right edge.
 
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@
 #include "platform/engine/Behaviour.h"
 
 namespace zv {
+
+enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
 
 class Text : public Behaviour {
  public:
@@ -24,6 +27,8 @@ class Text : public Behaviour {
   bool richText = true;
   // Whether the label takes pointer hits (and so hides what lies below it).
   bool raycastTarget = true;
+  // Where each line sits across the rect.
+  TextAlignment alignment = TextAlignment::Center;
 
   // The text as the player reads it: the markup tags stripped when richText is on.
   [[nodiscard]] std::string displayText() const;
