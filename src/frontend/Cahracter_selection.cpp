@@ -220,18 +220,20 @@ void Cahracter_selection::Start_Game(const std::string& name) {
   }
 }
 
+void Cahracter_selection::LoadingScene() {
+  FrontEnd::Show(Loading, true);
+  StartRoutine(FrontEnd::LoadWithAd({Adloadtext, LoadingText, 2.5, /*realTime=*/true, "No Ads"},
+                                    gameObject()->name, &Operation));
+}
+
 void Cahracter_selection::sound() {
   FrontEnd::ApplySound(buttonclick_sound, background_sound);
 }
 
 void Cahracter_selection::Rewarded_Adds() {
-  try {
-    zv::Ref<AddsCalling> ads = AddsCalling::Instance();
-    if (!ads) throw std::runtime_error("no ad façade");
-    ads->AppLovinRewardedAds();
-  } catch (...) {
-    zv::log::Error("Error in Rewarded Ads");
-  }
+  // The outfit screen asks for the rewarded waterfall directly; it is the same request as the
+  // façade's ShowRewardedAds.
+  FrontEnd::OnAds([](AddsCalling& ads) { ads.AppLovinRewardedAds(); }, "Error in Rewarded Ads");
 }
 
 void Cahracter_selection::Addcash() {
@@ -244,11 +246,7 @@ void Cahracter_selection::Ads() {
 }
 
 void Cahracter_selection::RateUs() {
-  if (zv::Ref<AddsCalling> ads = AddsCalling::Instance()) {
-    ads->ShowRating();
-  } else {
-    zv::log::Error("Cahracter_selection: no ad façade to open the rating page");
-  }
+  FrontEnd::Rating("Rating page not available");
 }
 
 void Cahracter_selection::GoogleAnalytic(const std::string& str) {
@@ -335,9 +333,10 @@ ZV_REGISTER_COMPONENT(
     operation("ShoesUnlock", &Self::ShoesUnlock),
     operation("NecklessUnlock", &Self::NecklessUnlock),
     operation("EarringUnlock", &Self::EarringUnlock), operation("Start_Game", &Self::Start_Game),
-    operation("sound", &Self::sound), operation("Rewarded_Adds", &Self::Rewarded_Adds),
-    operation("Addcash", &Self::Addcash), operation("Ads", &Self::Ads),
-    operation("RateUs", &Self::RateUs), operation("GoogleAnalytic", &Self::GoogleAnalytic),
+    operation("LoadingScene", &Self::LoadingScene), operation("sound", &Self::sound),
+    operation("Rewarded_Adds", &Self::Rewarded_Adds), operation("Addcash", &Self::Addcash),
+    operation("Ads", &Self::Ads), operation("RateUs", &Self::RateUs),
+    operation("GoogleAnalytic", &Self::GoogleAnalytic),
     operation("DissolveIn_Hair", &Self::DissolveIn_Hair),
     operation("DissolveIn_Hair1", &Self::DissolveIn_Hair1),
     operation("DissolveIn_Hair2", &Self::DissolveIn_Hair2),

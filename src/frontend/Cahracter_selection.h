@@ -60,6 +60,10 @@ class Cahracter_selection : public zv::Behaviour {
   void EarringUnlock();
   // Shows the overlay and loads `name` in place of this scene.
   void Start_Game(const std::string& name);
+  // The slower way on, which the shipped scene's buttons do not use: the main menu's loading
+  // sequence (overlay and ad line, 2.5 real seconds, interstitial, loading line, one second,
+  // asynchronous load) for the scene named like the object that carries this controller.
+  void LoadingScene();
   // Applies "sound" to the volume and the two sound players.
   void sound();
   // Asks the ad façade for a rewarded ad.

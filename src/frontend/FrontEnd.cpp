@@ -38,24 +38,30 @@ void FrontEnd::ShowTutorial(const zv::Ref<zv::GameObject>& panel) {
   Show(panel, zv::Prefs::GetInt("FirstTime") == 0);
 }
 
-void FrontEnd::Interstitial(const std::string& failure) {
+void FrontEnd::OnAds(const std::function<void(AddsCalling&)>& request, const std::string& failure) {
   try {
     zv::Ref<AddsCalling> ads = AddsCalling::Instance();
     if (!ads) throw std::runtime_error("no ad façade");
-    ads->ShowAds();
+    request(*ads);
   } catch (...) {
-    zv::log::Error(failure);
+    if (!failure.empty()) zv::log::Error(failure);
   }
 }
 
+void FrontEnd::Interstitial(const std::string& failure) {
+  OnAds([](AddsCalling& ads) { ads.ShowAds(); }, failure);
+}
+
 void FrontEnd::Rewarded(const std::string& failure) {
-  try {
-    zv::Ref<AddsCalling> ads = AddsCalling::Instance();
-    if (!ads) throw std::runtime_error("no ad façade");
-    ads->ShowRewardedAds();
-  } catch (...) {
-    zv::log::Error(failure);
-  }
+  OnAds([](AddsCalling& ads) { ads.ShowRewardedAds(); }, failure);
+}
+
+void FrontEnd::Rating(const std::string& failure) {
+  OnAds([](AddsCalling& ads) { ads.ShowRating(); }, failure);
+}
+
+void FrontEnd::StorePage(const std::string& failure) {
+  OnAds([](AddsCalling& ads) { ads.MoreGames(); }, failure);
 }
 
 void FrontEnd::Analytics(const std::string& screen) {

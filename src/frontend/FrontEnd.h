@@ -3,6 +3,7 @@
 // hiding the objects their fields name, the sound setting, the guarded calls into the ad façade
 // and analytics, and the loading sequence with its interstitial.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,8 @@ class Text;
 }  // namespace zv
 
 namespace game {
+
+class AddsCalling;
 
 class FrontEnd {
  public:
@@ -31,10 +34,17 @@ class FrontEnd {
                          const zv::Ref<zv::GameObject>& music);
   // Shows the tutorial panel until a level has been entered once ("FirstTime" 0).
   static void ShowTutorial(const zv::Ref<zv::GameObject>& panel);
+  // One request on the ad façade; a missing façade or any failure writes `failure` as an error
+  // line, or nothing when `failure` is empty.
+  static void OnAds(const std::function<void(AddsCalling&)>& request, const std::string& failure);
   // An interstitial through the ad façade; any failure writes `failure` as an error line.
   static void Interstitial(const std::string& failure);
   // A rewarded ad through the ad façade; any failure writes `failure` as an error line.
   static void Rewarded(const std::string& failure);
+  // The store's rating page through the ad façade; as OnAds for failures.
+  static void Rating(const std::string& failure);
+  // This game's store page through the ad façade; any failure writes `failure` as an error line.
+  static void StorePage(const std::string& failure);
   // A screen to analytics; any failure writes "Nothing Found".
   static void Analytics(const std::string& screen);
 

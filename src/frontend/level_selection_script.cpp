@@ -1,6 +1,5 @@
 #include "frontend/level_selection_script.h"
 
-#include "ads/AddsCalling.h"
 #include "frontend/FrontEnd.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -34,6 +33,10 @@ void level_selection_script::Play() {
   StartRoutine(FrontEnd::LoadWithAd(
       {Adloadtext, loadingtext, 2, /*realTime=*/false, "Ads not working in Level Selection"},
       next_scene, &operation));
+}
+
+void level_selection_script::Rewarded_Adds() {
+  FrontEnd::Rewarded("Error in Rewarded Ads");
 }
 
 void level_selection_script::UNLOCK_BUTTON() {
@@ -104,11 +107,8 @@ void level_selection_script::sound() {
 }
 
 void level_selection_script::rateus() {
-  try {
-    if (zv::Ref<AddsCalling> ads = AddsCalling::Instance()) ads->ShowRating();
-  } catch (...) {
-    // A rating page that does not open is no reason to bother the player.
-  }
+  // A rating page that does not open is no reason to bother the player.
+  FrontEnd::Rating("");
 }
 
 void level_selection_script::Ads() {
@@ -134,6 +134,7 @@ ZV_REGISTER_COMPONENT(level_selection_script, "level_selection_script",
                       field("Adloadtext", &level_selection_script::Adloadtext).Required(),
                       operation("SetLevelIndex", &level_selection_script::SetLevelIndex),
                       operation("Play", &level_selection_script::Play),
+                      operation("Rewarded_Adds", &level_selection_script::Rewarded_Adds),
                       operation("UNLOCK_BUTTON", &level_selection_script::UNLOCK_BUTTON),
                       operation("unlock_all_levels", &level_selection_script::unlock_all_levels),
                       operation("button_unlock", &level_selection_script::button_unlock),

@@ -37,6 +37,9 @@ class level_selection_script : public zv::Behaviour {
   void SetLevelIndex(int i);
   // Starts the level-loading sequence for next_scene.
   void Play();
+  // The rewarded-unlock button's ad request through the ad façade; a failure writes "Error in
+  // Rewarded Ads". The unlock is the button's other call and never waits for the ad.
+  void Rewarded_Adds();
   // The reward of the rewarded-unlock button: opens the next level.
   void UNLOCK_BUTTON();
   // Opens every level.

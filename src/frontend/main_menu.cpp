@@ -1,6 +1,5 @@
 #include "frontend/main_menu.h"
 
-#include "ads/AddsCalling.h"
 #include "frontend/FrontEnd.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -47,19 +46,11 @@ void main_menu::sound() {
 }
 
 void main_menu::rate_us() {
-  if (zv::Ref<AddsCalling> ads = AddsCalling::Instance()) {
-    ads->ShowRating();
-  } else {
-    zv::log::Error("main_menu: no ad façade to open the rating page");
-  }
+  FrontEnd::Rating("Rating page not available");
 }
 
 void main_menu::more_games() {
-  if (zv::Ref<AddsCalling> ads = AddsCalling::Instance()) {
-    ads->MoreGames();
-  } else {
-    zv::log::Error("main_menu: no ad façade to open the store page");
-  }
+  FrontEnd::StorePage("Store page not available");
 }
 
 void main_menu::privacy_policy() {

@@ -6,8 +6,10 @@
 #include "level/CharacterController.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavPathStatus.h"
+#include "platform/reflect/ReadContext.h"
 #include "platform/reflect/Registration.h"
 
 namespace game {
@@ -33,7 +35,29 @@ void AIController::Start() {
     agent_->updatePosition = true;
     agent_->updateRotation = false;
   }
+  if (const std::string missing = WhatIsMissing(); !missing.empty()) {
+    zv::log::Error("AIController on \"" + gameObject()->Path() + "\": " + missing +
+                   "; the character stands still");
+  }
   StartRoutine(FindPlayer());
+}
+
+std::string AIController::WhatIsMissing() const {
+  std::string missing;
+  if (!gameObject()->GetComponentInChildren<zv::NavAgent>(true)) {
+    missing = "no NavAgent in its children to plan its way";
+  }
+  if (!gameObject()->GetComponent<CharacterController>()) {
+    if (!missing.empty()) missing += ", and ";
+    missing += "no CharacterController on its object to walk";
+  }
+  return missing;
+}
+
+void AIController::CheckContent(zv::ReadContext& ctx, const std::string& path) const {
+  if (const std::string missing = WhatIsMissing(); !missing.empty()) {
+    ctx.Warning(path, "AIController on " + gameObject()->Path() + " cannot walk: " + missing);
+  }
 }
 
 zv::Routine AIController::FindPlayer() {
@@ -97,6 +121,7 @@ ZV_REGISTER_COMPONENT(AIController, "AIController", field("target", &AIControlle
                       property("character", &AIController::character),
                       operation("SetTarget", &AIController::SetTarget),
                       operation("SetTargetPlayer", &AIController::SetTargetPlayer),
-                      property("ReachDestination", &AIController::ReachDestination));
+                      property("ReachDestination", &AIController::ReachDestination),
+                      content_check(&AIController::CheckContent));
 
 }  // namespace game

@@ -7,12 +7,15 @@
 
 #include <glm/glm.hpp>
 
+#include <string>
+
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Routine.h"
 
 namespace zv {
 class NavAgent;
-}
+class ReadContext;
+}  // namespace zv
 
 namespace game {
 
@@ -39,6 +42,10 @@ class AIController : public zv::Behaviour {
   // or from the character's own heading when `angleIsGlobal` is false.
   [[nodiscard]] glm::vec3 DirFromAngel(float angleInDegrees, bool angleIsGlobal) const;
 
+  // A character that cannot walk (no agent in its children, no locomotion on its object) is a
+  // content warning; at start it is one error line and the character stands.
+  void CheckContent(zv::ReadContext& ctx, const std::string& path) const;
+
  protected:
   void Start() override;
   void FixedUpdate() override;
@@ -46,6 +53,8 @@ class AIController : public zv::Behaviour {
  private:
   zv::Routine FindPlayer();
   void ReattachAgent();
+  // What keeps the character from walking, or "" when nothing does.
+  [[nodiscard]] std::string WhatIsMissing() const;
 
   zv::Ref<zv::NavAgent> agent_;
   zv::Ref<CharacterController> character_;

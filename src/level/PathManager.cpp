@@ -4,8 +4,10 @@
 #include "core/InstanceLookup.h"
 #include "level/PathTarget.h"
 #include "platform/animation/Animator.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/navigation/Navigation.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/reflect/Registration.h"
 #include "platform/render/LineRenderer.h"
 
@@ -58,12 +60,27 @@ void PathManager::SetPath(zv::Transform* source, zv::Transform* destination) {
   if (zv::Navigation::CalculatePath(source->position(), destination->position(), path)) {
     corners = path.corners;
     for (glm::vec3& c : corners) c.y += pathOffset;
+  } else {
+    WarnNoRoute(destination);
   }
   // Without a route the last corners stay as they were: already raised.
   m_PathLine->startWidth = pathWidth;
   m_PathLine->endWidth = pathWidth;
   m_PathLine->useWorldSpace = true;
   m_PathLine->positions = corners;
+}
+
+void PathManager::WarnNoRoute(zv::Transform* destination) {
+  // The teacher off the mesh (in a jump, in a cut-scene) is passing; a target off it is not.
+  if (warnedFor_.Get() == destination) return;
+  const bool noMesh = !zv::NavigationSystem::Of(world()).mesh();
+  if (!noMesh && zv::Navigation::SamplePosition(destination->position())) return;
+  warnedFor_ = destination;
+  const std::string target = "\"" + destination->gameObject()->Path() + "\"";
+  zv::log::Warning(noMesh
+                       ? "PathManager: no navigation mesh, so no guidance line leads to " + target
+                       : "PathManager: the target " + target +
+                             " is off the navigation mesh, so no guidance line leads to it");
 }
 
 void PathManager::ShowPathToggle() {

@@ -2,7 +2,9 @@
 // The guidance line: after every frame, a textured ribbon on the floor from the teacher's feet
 // along the navigation mesh to the active PathTarget, around desks and walls. One per level
 // scene. The route is computed anew every frame, so the line shortens as she walks; when no route
-// is found (she or the target off the mesh) the line keeps its last points.
+// is found (she or the target off the mesh) the line keeps its last points. A target off the
+// mesh, or a level without a mesh, is one warning for the level author (per target it is found
+// for), as no line can ever lead there.
 
 #include <memory>
 #include <vector>
@@ -56,7 +58,11 @@ class PathManager : public zv::Behaviour {
   void LateUpdate() override;
 
  private:
+  // Says once per destination why no route leads to it, when the fault is the content's.
+  void WarnNoRoute(zv::Transform* destination);
+
   static zv::Ref<PathManager> instance_;
+  zv::Ref<zv::Transform> warnedFor_;  // the destination last warned of
 };
 
 }  // namespace game

@@ -1,8 +1,8 @@
 // Plays the shipped game from its first scene through the real executable: the splash, the main
 // menu's starting coins, the outfit scene where dress 1 is bought, the level selection with its
-// locks, level 0 in the bought dress until its activity completes and pays, the way back to the
-// menu, and the back key on the selection and menu screens. The progress record is kept beside
-// the settings.
+// locks, level 0 played through in the bought dress until its activity completes and pays, the
+// way back to the menu, and the back key on the selection and menu screens. The progress record
+// is kept beside the settings.
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,6 @@ TEST(FrontEndTest, FromTheSplashThroughAnOutfitPurchaseAndTheFirstLevelBackToThe
       "10.500 probe Canvas/Coins/Amount.Text.text = \"500\"",
       "10.500 probe Canvas/Tutorial.activeSelf = true",
       "11.100 probe Canvas/Loading/AdLine.activeSelf = true",
-      "13.500 error No Ads",  // the interstitial, 2.5 s after Play (no ad network in this build)
       "14.550 runner scene CharacterSelection loaded (single)",
       "14.550 info SelectedDress0",
       "14.550 service analytics-event In_Character_Selection",
@@ -52,28 +51,30 @@ TEST(FrontEndTest, FromTheSplashThroughAnOutfitPurchaseAndTheFirstLevelBackToThe
       "16.500 probe Canvas/Levels/Level2.Button.interactable = false",
       "16.600 service analytics-event Clicked_On_Level0",
       "16.700 probe static level_selection_script.level = 0",
-      "18.600 error Ads not working in Level Selection",  // 2 s after the pick
+      // The interstitial 2 s after the pick; the one 2.5 s after Play only armed the policy.
+      "18.600 service ad interstitial show 0123456789abcdef",
       "19.650 runner scene Classroom loaded (single)",
       "19.700 runner scene Controller loaded (additive)",
       "19.700 service analytics-event GreetTheClass_Activity_Start",
       "21.000 probe Player/Outfit/Dress/Dress1.activeSelf = true",
       "21.000 probe Player/Outfit/Dress/Dress0.activeSelf = false",
-      // The level's activity completes (its own story is the level tests' business).
-      "23.000 service analytics-event GreetTheClass_Activity_Completed",
-      "27.000 probe setting coin = 500",
-      "27.000 probe setting Activity = 1",
-      "27.050 runner scene MainMenu loaded (single)",
-      "28.000 probe Canvas/Coins/Amount.Text.text = \"500\"",
-      "28.000 probe Canvas/Tutorial.activeSelf = false",
-      "31.550 runner scene CharacterSelection loaded (single)",
-      "31.550 info SelectedDress1",
-      "33.017 runner scene LevelSelection loaded (single)",
-      "33.500 probe Canvas/Levels/Level2.Button.interactable = true",
-      // The rewarded-unlock buttons keep the state the scene gives them until an unlock.
-      "33.500 probe Canvas/Rewards/Unlock3.activeSelf = false",
-      "33.700 probe Canvas/Loading.activeSelf = true",
-      "35.617 runner scene MainMenu loaded (single)",
-      "36.100 probe Canvas/QuitDialog.activeSelf = true",
+      // Level 0 played through: to the desk, the talk with the class monitor, the board shot and
+      // the closing cut-scene (skipped), the same steps as the classroom's own run.
+      "35.367 service analytics-event GreetTheClass_Activity_Completed",
+      "39.400 probe setting coin = 500",
+      "39.400 probe setting Activity = 1",
+      "39.450 runner scene MainMenu loaded (single)",
+      "40.400 probe Canvas/Coins/Amount.Text.text = \"500\"",
+      "40.400 probe Canvas/Tutorial.activeSelf = false",
+      "43.950 runner scene CharacterSelection loaded (single)",
+      "43.950 info SelectedDress1",
+      "45.417 runner scene LevelSelection loaded (single)",
+      "45.900 probe Canvas/Levels/Level2.Button.interactable = true",
+      // The scene puts the rewarded-unlock button on the first locked level.
+      "45.900 probe Canvas/Rewards/Unlock3.activeSelf = true",
+      "46.100 probe Canvas/Loading.activeSelf = true",
+      "48.017 runner scene MainMenu loaded (single)",
+      "48.500 probe Canvas/QuitDialog.activeSelf = true",
   };
   const std::vector<std::string> lines = r.OutLines();
   size_t at = 0;
@@ -83,7 +84,7 @@ TEST(FrontEndTest, FromTheSplashThroughAnOutfitPurchaseAndTheFirstLevelBackToThe
   }
   // The locked level's button takes no press; the quit dialog's Quit ends the run early.
   EXPECT_NE(r.out.find("click on \"Canvas/Levels/Level2\" not taken"), std::string::npos) << r.out;
-  EXPECT_LT(std::stod(lines.back()), 40.0) << r.out;
+  EXPECT_LT(std::stod(lines.back()), 50.0) << r.out;
   EXPECT_NE(r.out.find(" service quit"), std::string::npos) << r.out;
   // The privacy button opens the page platform.json names.
   const size_t page = r.out.find("10.600 service open-url ");

@@ -54,6 +54,19 @@ TEST(GuidanceWalkTest, TheTeacherFollowsTheLineToTheDoorAndTheStudentsWalkOnTheM
   EXPECT_EQ(Probe(r, "12.000", "Room/Walkers/Follower.AIController.ReachDestination"), "true");
   EXPECT_EQ(Probe(r, "12.000", "Room/Walkers/Follower/Agent.NavAgent.pathStatus"), "\"Complete\"");
 
+  // Following her across the room as she is put at the front and walks off, the follower's
+  // route keeps its status while its long routes are planned.
+  int statuses = 0;
+  for (const std::string& line : r.OutLines()) {
+    if (line.find(" probe Room/Walkers/Follower/Agent.NavAgent.pathStatus = ") ==
+        std::string::npos) {
+      continue;
+    }
+    ++statuses;
+    EXPECT_NE(line.find("\"Complete\""), std::string::npos) << line;
+  }
+  EXPECT_GE(statuses, 25);
+
   // The latecomer was sent to its seat and arrives there.
   EXPECT_EQ(Probe(r, "12.000", "Room/Walkers/Latecomer.AIController.target"),
             "Room/Seats/LatecomerSeat");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/storage/Prefs.h"
@@ -254,6 +255,40 @@ TEST_F(Cahracter_selectionTest, DissolveFadesShareTheirProgressPerDirection) {
   tw.Frames(2);
   EXPECT_LE(power(), 0.0f);
   EXPECT_GT(power(), -0.05f);
+}
+
+// The second way on: the main menu's sequence in real time for the scene named like the
+// controller's object ("Select" here), even while the game is paused.
+TEST_F(Cahracter_selectionTest, TheSlowerWayOnLoadsTheSceneNamedLikeTheControllersObject) {
+  nlohmann::json scene = Outfits();
+  nlohmann::json& controller = scene[0]["components"][0];
+  controller["Adloadtext"] = {{"ref", "UI/Loading/Ad"}};
+  controller["LoadingText"] = {{"ref", "UI/Loading/Line"}};
+  for (auto& ui : scene[3]["children"]) {
+    if (ui["name"] != "Loading") continue;
+    ui["children"] = nlohmann::json::parse(R"([
+      { "name": "Ad", "active": false, "components": [ { "type": "Text" } ] },
+      { "name": "Line", "active": false, "components": [ { "type": "Text" } ] } ])");
+  }
+  tw.content().Scene("Select", nlohmann::json::array({{{"name", "Marker"}}}));
+  tw.Load(scene, "CharacterSelection");
+  tw.Frames(1);
+  zv::Time::SetTimeScale(0);
+  const double pressed = tw->time().realTime;
+  log.Clear();
+  tw.Get<Cahracter_selection>("Select")->LoadingScene();
+  EXPECT_TRUE(Active("UI/Loading"));
+  EXPECT_TRUE(Active("UI/Loading/Ad"));
+  tw.Seconds(2.4);
+  EXPECT_FALSE(log.Has(zv::LogLevel::Error, "No Ads"));
+  EXPECT_TRUE(tw.FramesUntil([&] { return log.Has(zv::LogLevel::Error, "No Ads"); }, 30))
+      << "no ad façade in the test world";
+  EXPECT_NEAR(tw->time().realTime - pressed, 2.5, 2 * zvtest::TestWorld::kDt);
+  EXPECT_FALSE(Active("UI/Loading/Ad"));
+  EXPECT_TRUE(Active("UI/Loading/Line"));
+  EXPECT_TRUE(tw.FramesUntil([&] { return tw.Find("Marker") != nullptr; }, 120));
+  EXPECT_NEAR(tw->time().realTime - pressed, 3.5, 0.2);
+  zv::Time::SetTimeScale(1);
 }
 
 }  // namespace

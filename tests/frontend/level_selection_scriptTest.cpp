@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ads/AdsFixture.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/Log.h"
 #include "platform/storage/Prefs.h"
@@ -40,10 +41,38 @@ nlohmann::json Selection() {
                                           {"component", "level_selection_script"},
                                           {"call", "SetLevelIndex"},
                                           {"arg", i}}}}}}}});
-    scene[2]["children"].push_back({{"name", "Reward" + n}, {"active", i == 1}});
+    // Each rewarded-unlock button asks for the ad and grants the unlock, two separate calls.
+    scene[2]["children"].push_back({{"name", "Reward" + n},
+                                    {"active", i == 1},
+                                    {"components",
+                                     {{{"type", "Button"},
+                                       {"onClick",
+                                        {{{"ref", "Select"},
+                                          {"component", "level_selection_script"},
+                                          {"call", "Rewarded_Adds"}},
+                                         {{"ref", "Select"},
+                                          {"component", "level_selection_script"},
+                                          {"call", "UNLOCK_BUTTON"}}}}}}}});
     scene[0]["components"][0]["rewardbutton"].push_back({{"ref", "Rewards/Reward" + n}});
   }
   return scene;
+}
+
+// Which level buttons can be pressed, and which rewarded buttons show, as "1100000000".
+std::string Pressable(const zvtest::TestWorld& tw) {
+  std::string s;
+  for (int i = 0; i < kLevels; ++i) {
+    s += tw.Get<zv::Button>("Levels/Level" + std::to_string(i))->interactable ? '1' : '0';
+  }
+  return s;
+}
+
+std::string Rewards(const zvtest::TestWorld& tw) {
+  std::string s;
+  for (int i = 0; i < kLevels; ++i) {
+    s += tw.Find("Rewards/Reward" + std::to_string(i))->activeSelf() ? '1' : '0';
+  }
+  return s;
 }
 
 class level_selection_scriptTest : public ::testing::Test {
@@ -59,21 +88,8 @@ class level_selection_scriptTest : public ::testing::Test {
     tw.Frames(1);
     return *tw.Get<level_selection_script>("Select");
   }
-  // Which level buttons can be pressed, and which rewarded buttons show, as "1100000000".
-  [[nodiscard]] std::string Pressable() const {
-    std::string s;
-    for (int i = 0; i < kLevels; ++i) {
-      s += tw.Get<zv::Button>("Levels/Level" + std::to_string(i))->interactable ? '1' : '0';
-    }
-    return s;
-  }
-  [[nodiscard]] std::string Rewards() const {
-    std::string s;
-    for (int i = 0; i < kLevels; ++i) {
-      s += tw.Find("Rewards/Reward" + std::to_string(i))->activeSelf() ? '1' : '0';
-    }
-    return s;
-  }
+  [[nodiscard]] std::string Pressable() const { return game::Pressable(tw); }
+  [[nodiscard]] std::string Rewards() const { return game::Rewards(tw); }
 
   zvtest::TestWorld tw;
   zv::LogCapture log;
@@ -171,6 +187,85 @@ TEST_F(level_selection_scriptTest, SoundOffHidesThePlayersAndSilences) {
   EXPECT_FALSE(tw.Find("Music")->activeSelf());
   EXPECT_FALSE(tw.Find("Click")->activeSelf());
   EXPECT_EQ(zv::AudioListener::volume(), 0.0f);
+}
+
+// The rewarded-unlock button over the ad network: whatever the network has ready (or with no ad
+// set-up at all), the press opens the next level at once and moves the button; the ad, if any,
+// is shown over the scene afterwards and its close grants nothing more.
+struct RewardedUnlockCase {
+  const char* name;
+  bool facade;
+  bool interstitial, rewarded;  // what the network has filled
+  const char* shows;            // "rewarded", "interstitial", "in-house" or "error"
+};
+
+class RewardedUnlock : public ::testing::TestWithParam<RewardedUnlockCase> {};
+
+TEST_P(RewardedUnlock, OpensTheNextLevelWhateverTheAdDoes) {
+  const RewardedUnlockCase& c = GetParam();
+  ads_test::AdsFixture f({.fillInterstitial = c.interstitial, .fillRewarded = c.rewarded});
+  nlohmann::json scene = c.facade ? ads_test::AdsFixture::Scene({}) : nlohmann::json::array();
+  for (auto& object : Selection()) scene.push_back(object);
+  zv::Prefs::SetInt("Activity", 0);
+  f.tw.Load(scene, "LevelSelection");
+  f.tw.Seconds(0.8);  // the network has loaded what it fills
+
+  ASSERT_TRUE(f.tw.Get<zv::Button>("Rewards/Reward1")->Press());
+  EXPECT_EQ(zv::Prefs::GetInt("Activity"), 1) << "granted with the press, not after the ad";
+  EXPECT_EQ(Pressable(f.tw), "1100000000");
+  EXPECT_EQ(Rewards(f.tw), "0010000000");
+
+  const std::string shows = c.shows;
+  EXPECT_EQ(f.AdLines("rewarded show"), shows == "rewarded" ? 1 : 0);
+  EXPECT_EQ(f.AdLines("interstitial show"), shows == "interstitial" ? 1 : 0);
+  if (c.facade) {
+    EXPECT_EQ(f.Shown("InHouseAd"), shows == "in-house");
+  }
+  EXPECT_EQ(f.Lines(zv::LogLevel::Error, "Error in Rewarded Ads"), shows == "error" ? 1 : 0);
+  EXPECT_EQ(f.Hits("AppLovinRVAds_Failed"), shows == "interstitial" ? 1 : 0);
+  EXPECT_EQ(f.Hits("All_Ads_Failed"), shows == "in-house" ? 1 : 0);
+
+  f.tw.Seconds(5);  // the ad closes (and its reward event arrives)
+  EXPECT_EQ(zv::Prefs::GetInt("Activity"), 1);
+  EXPECT_EQ(Rewards(f.tw), "0010000000");
+
+  // The moved button unlocks the next one the same way.
+  ASSERT_TRUE(f.tw.Get<zv::Button>("Rewards/Reward2")->Press());
+  EXPECT_EQ(zv::Prefs::GetInt("Activity"), 2);
+  EXPECT_EQ(Rewards(f.tw), "0001000000");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fills, RewardedUnlock,
+    ::testing::Values(RewardedUnlockCase{"RewardedReady", true, true, true, "rewarded"},
+                      RewardedUnlockCase{"OnlyInterstitial", true, true, false, "interstitial"},
+                      RewardedUnlockCase{"NothingReady", true, false, false, "in-house"},
+                      RewardedUnlockCase{"NoAdSetUp", false, true, true, "error"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LevelSelectionRating, OpensTheStorePageAndIgnoresAMissingFacade) {
+  {
+    ads_test::AdsFixture f;
+    nlohmann::json scene = ads_test::AdsFixture::Scene({});
+    for (auto& object : Selection()) scene.push_back(object);
+    f.tw.Load(scene, "LevelSelection");
+    f.tw.Frames(2);
+    f.tw.Get<level_selection_script>("Select")->rateus();
+    EXPECT_EQ(f.Lines(zv::LogLevel::Service,
+                      "open-url http://127.0.0.1:9/store/apps/details?id=com.quindle.zelvora"),
+              1);
+    EXPECT_EQ(f.Hits("RU"), 1);
+  }
+  zvtest::TestWorld bare;
+  zv::LogCapture log;
+  bare.Load(Selection(), "LevelSelection");
+  bare.Frames(1);
+  log.Clear();
+  bare.Get<level_selection_script>("Select")->rateus();
+  for (const auto& e : log.Entries()) {
+    EXPECT_NE(e.level, zv::LogLevel::Error) << e.text;
+    EXPECT_EQ(e.text.find("open-url"), std::string::npos) << e.text;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ads/AdsFixture.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -141,6 +142,39 @@ TEST_F(main_menuTest, PlayRequestsTheInterstitialAfterTwoAndAHalfRealSecondsEven
 TEST_F(main_menuTest, ExitQuitsTheGame) {
   Open().exit();
   EXPECT_TRUE(tw->quitRequested());
+}
+
+// The store buttons reach the ad façade: rate-us opens the store page and reports "RU",
+// more-games opens the same page; without an ad set-up each writes its line and the menu stays.
+TEST(main_menuStore, RateUsAndMoreGamesOpenThisGamesStorePage) {
+  const std::string page = "open-url http://127.0.0.1:9/store/apps/details?id=com.quindle.zelvora";
+  const struct {
+    const char* button;
+    void (main_menu::*press)();
+    int ratingHits;
+    const char* failure;
+  } cases[] = {{"rate_us", &main_menu::rate_us, 1, "Rating page not available"},
+               {"more_games", &main_menu::more_games, 0, "Store page not available"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    {
+      ads_test::AdsFixture f;
+      nlohmann::json scene = ads_test::AdsFixture::Scene({});
+      for (const auto& object : kMenu) scene.push_back(object);
+      f.tw.Load(scene, "MainMenu");
+      f.tw.Frames(2);
+      (f.tw.Get<main_menu>("Menu")->*c.press)();
+      EXPECT_EQ(f.Lines(zv::LogLevel::Service, page), 1);
+      EXPECT_EQ(f.Hits("RU"), c.ratingHits);
+    }
+    zvtest::TestWorld bare;
+    zv::LogCapture log;
+    bare.Load(kMenu, "MainMenu");
+    bare.Frames(1);
+    (bare.Get<main_menu>("Menu")->*c.press)();
+    EXPECT_TRUE(log.Has(zv::LogLevel::Error, c.failure));
+    EXPECT_FALSE(log.Has(zv::LogLevel::Service, page));
+  }
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "level/CharacterController.h"
 #include "level/WalkerFixture.h"
+#include "platform/engine/Log.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/SceneManager.h"
 
 namespace game {
 namespace {
@@ -107,6 +111,51 @@ TEST_F(AIControllerTest, WithoutATargetItStands) {
   EXPECT_LT(Flat(At("Student"), {0, 0, 5}), 0.01f);
   AI().SetTargetPlayer();
   EXPECT_EQ(AI().target.Get(), tw.Find("Hero")->transform());
+}
+
+// One world at a time: each case has its own.
+TEST(AIControllerContentTest, ACharacterThatCannotWalkIsReportedAndStands) {
+  struct Case {
+    const char* name;
+    bool withAgent;
+    bool withLocomotion;
+    const char* missing;
+  };
+  for (const Case& c :
+       {Case{"NoAgent", false, true, "no NavAgent in its children to plan its way"},
+        Case{"NoBody", true, false, "no CharacterController on its object to walk"},
+        Case{"Neither", false, false,
+             "no NavAgent in its children to plan its way, and no CharacterController on its "
+             "object to walk"}}) {
+    zvtest::TestWorld world;
+    test::WriteCharacterContent(world);
+    nlohmann::json student = test::Student(c.name, 3, 8);
+    if (!c.withAgent) student.erase("children");
+    if (!c.withLocomotion) {
+      auto& comps = student["components"];
+      comps.erase(std::remove_if(comps.begin(), comps.end(),
+                                 [](const nlohmann::json& comp) {
+                                   return comp["type"] == "CharacterController";
+                                 }),
+                  comps.end());
+    }
+    world.content().Scene("Walk", test::WalkLevel({student}));
+    zv::LogCapture log;
+    ASSERT_NE(world.scenes().LoadSceneNow("Walk", zv::LoadSceneMode::Single), nullptr);
+    world.Seconds(1);
+    const std::string warning =
+        std::string("AIController on ") + c.name + " cannot walk: " + c.missing;
+    const std::string error = std::string("AIController on \"") + c.name + "\": " + c.missing +
+                              "; the character stands still";
+    int warnings = 0;
+    for (const zv::LogEntry& e : log.Entries()) {
+      if (e.level == zv::LogLevel::Warning && e.text.ends_with(warning)) ++warnings;
+    }
+    EXPECT_EQ(warnings, 1) << c.name << "\n" << log.Dump();
+    EXPECT_EQ(log.Count(zv::LogLevel::Error, error), 1) << c.name << "\n" << log.Dump();
+    const glm::vec3 at = world.Find(c.name)->transform()->position();
+    EXPECT_LT(glm::length(glm::vec2(at.x - 3, at.z - 8)), 0.05f) << c.name;
+  }
 }
 
 // One world at a time: this one has no game manager.

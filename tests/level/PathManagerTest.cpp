@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "level/PathTarget.h"
 #include "level/WalkerFixture.h"
+#include "platform/engine/Log.h"
 #include "platform/render/LineRenderer.h"
 
 namespace game {
@@ -131,11 +132,43 @@ TEST_F(PathManagerTest, WithoutARouteTheLastLineStaysAsItWas) {
   const std::vector<glm::vec3> before = Line().positions;
   ASSERT_EQ(before.size(), 2u);
   // The target is carried off the floor: no route, the old points stay (and are not raised
-  // again).
+  // again), and the level author hears of it once.
+  zv::LogCapture log;
   tw.Find("Near")->transform()->SetPosition({0, 0, 60});
   tw.Frames(3);
   EXPECT_EQ(Line().positions, before);
   EXPECT_EQ(Path().path.status, zv::NavPathStatus::Invalid);
+  EXPECT_EQ(log.Count(zv::LogLevel::Warning,
+                      "PathManager: the target \"Near\" is off the navigation mesh, so no "
+                      "guidance line leads to it"),
+            1)
+      << log.Dump();
+
+  // The teacher off the mesh (in the air, say) is no fault of the target's.
+  tw.Find("Near")->transform()->SetPosition({0, 0, 5});
+  tw.Frames(1);
+  log.Clear();
+  tw.Find("Hero")->transform()->SetPosition({0, 0, 60});
+  tw.Frames(3);
+  EXPECT_EQ(log.Dump(), "");
+}
+
+// One world at a time.
+TEST(PathManagerAloneTest, ALevelWithoutANavigationMeshWarnsOnceAndDrawsNothing) {
+  zvtest::TestWorld tw;
+  test::WriteCharacterContent(tw);
+  tw.content().Asset("path.json", {{"type", "Material"}, {"shader", "Unlit"}});
+  nlohmann::json level = test::CharacterLevel();
+  level.push_back(Manager());
+  level.push_back(Target("Desk", 0, 4));
+  zv::LogCapture log;
+  tw.Load(level);
+  tw.Frames(5);
+  EXPECT_EQ(tw.Get<PathManager>("Path")->m_PathLine->positionCount(), 0);
+  EXPECT_EQ(log.Count(zv::LogLevel::Warning,
+                      "PathManager: no navigation mesh, so no guidance line leads to \"Desk\""),
+            1)
+      << log.Dump();
 }
 
 TEST_F(PathManagerTest, NoLineWithoutARouteEverFoundOrWithoutAPlayer) {

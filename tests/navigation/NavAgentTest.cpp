@@ -147,6 +147,40 @@ TEST_F(NavAgentTest, StoppedAgentsKeepTheirRouteAndStand) {
   EXPECT_GT(At().x, held.x + 0.3f);
 }
 
+TEST_F(NavAgentTest, AMovingDestinationFarAwayKeepsTheRouteAndItsStatusSteady) {
+  // A field of pillars cuts the floor into many polygons: the route across it is too long for
+  // the crowd's first quick search and is planned over several steps.
+  nlohmann::json objects = nlohmann::json::array();
+  for (int i = 0; i < 12; ++i) {
+    for (int j = 0; j < 12; ++j) {
+      objects.push_back(Box("Pillar" + std::to_string(i) + "_" + std::to_string(j),
+                            -8.25f + 1.5f * static_cast<float>(i),
+                            -8.25f + 1.5f * static_cast<float>(j), {0.3, 1, 0.3}));
+    }
+  }
+  objects.push_back(Walker("Walker", -9, -9));
+  Load(objects);
+  NavAgent& a = Agent();
+  ASSERT_TRUE(a.SetDestination({9, 0, 9}));
+  ASSERT_TRUE(tw.FramesUntil([&] { return a.hasPath() && !a.pathPending(); }, 60));
+
+  // The destination creeps along, across one polygon's edge after another, as a walking teacher
+  // would, and is asked for again every step.
+  int longestWait = 0;
+  int waiting = 0;
+  for (int f = 0; f < 60 * 8; ++f) {
+    const glm::vec3 to{9.0f - 0.01f * static_cast<float>(f), 0, 9.0f};
+    a.SetDestination(to);
+    tw.Frames(1);
+    ASSERT_TRUE(a.hasPath()) << "frame " << f;
+    ASSERT_EQ(a.pathStatus(), NavPathStatus::Complete) << "frame " << f;
+    waiting = a.pathPending() ? waiting + 1 : 0;
+    longestWait = std::max(longestWait, waiting);
+  }
+  EXPECT_LT(longestWait, 10) << "each new plan finishes instead of starting over";
+  EXPECT_LT(Flat(a.destination(), At()), 20.0f) << "it walked on meanwhile";
+}
+
 TEST_F(NavAgentTest, TwoAgentsWalkingHeadOnPassEachOther) {
   Load({Walker("Left", -4, 0), Walker("Right", 4, 0)});
   Agent("Left").SetDestination({4, 0, 0});

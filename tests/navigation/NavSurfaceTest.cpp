@@ -6,6 +6,7 @@
 #include "navigation/NavFixture.h"
 #include "platform/engine/Log.h"
 #include "platform/navigation/Navigation.h"
+#include "platform/scene/SceneManager.h"
 #include "support/TestWorld.h"
 
 namespace zv {
@@ -134,6 +135,50 @@ TEST(NavSurfaceTest, AMeshThatCannotBeBuiltIsOneErrorNamingTheSurfaceAndQueriesF
     EXPECT_EQ(ErrorsNaming(log, c.reason), 1) << c.what << "\n" << log.Dump();
     EXPECT_FALSE(tw.Get<NavSurface>("Navigation")->isBuilt()) << c.what;
   }
+}
+
+// A level author hears of values that cannot work when the scene loads (and from the content
+// check), before walking it.
+TEST(NavSurfaceTest, NavigationValuesOutOfTheirLimitsAreContentWarnings) {
+  nlohmann::json walker = {{"name", "Walker"}, {"components", {{{"type", "NavAgent"}}}}};
+  auto agent = [&](const nlohmann::json& fields) {
+    nlohmann::json w = walker;
+    w["components"][0].update(fields);
+    return w;
+  };
+  struct Case {
+    nlohmann::json objects;
+    std::string warning;
+  };
+  const std::vector<Case> cases = {
+      {{Floor(), Surface({{"agentRadius", 0}})},
+       "NavSurface on Navigation: agentRadius must be > 0; no navigation mesh can be built"},
+      {{Floor(), Surface({{"maxSlope", 90}})},
+       "NavSurface on Navigation: maxSlope must be at least 0 and below 90"},
+      {{Floor(), Surface({{"layers", nlohmann::json::array()}})},
+       "NavSurface on Navigation: no layers, so no collider to walk on"},
+      {{Floor(), Surface(), agent({{"radius", 0}})}, "NavAgent on Walker: radius must be > 0"},
+      {{Floor(), Surface(), agent({{"speed", -1}})}, "NavAgent on Walker: speed must be >= 0"},
+      {{Floor(), Surface(), agent({{"stoppingDistance", -0.5}})},
+       "NavAgent on Walker: stoppingDistance must be >= 0"},
+  };
+  for (const Case& c : cases) {
+    zvtest::TestWorld tw;
+    tw.content().Scene("Walk", c.objects);
+    LogCapture log;
+    ASSERT_NE(tw.scenes().LoadSceneNow("Walk", LoadSceneMode::Single), nullptr) << c.warning;
+    int n = 0;
+    for (const LogEntry& e : log.Entries()) {
+      n += e.level == LogLevel::Warning && e.text.find(c.warning) != std::string::npos;
+    }
+    EXPECT_EQ(n, 1) << c.warning << "\n" << log.Dump();
+  }
+  // Sound values warn of nothing.
+  zvtest::TestWorld tw;
+  tw.content().Scene("Walk", nlohmann::json::array({Floor(), Surface(), walker}));
+  LogCapture log;
+  ASSERT_NE(tw.scenes().LoadSceneNow("Walk", LoadSceneMode::Single), nullptr);
+  for (const LogEntry& e : log.Entries()) EXPECT_NE(e.level, LogLevel::Warning) << e.text;
 }
 
 }  // namespace

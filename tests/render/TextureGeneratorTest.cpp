@@ -62,6 +62,26 @@ TEST(TextureGenerator, NoiseRepeatsOverItsPeriodSoTiledPicturesHaveNoSeams) {
   }
 }
 
+TEST(TextureGenerator, TheLinesArrowsPointAlongItAndRunOnWithoutASeam) {
+  const TexturePixels p = TextureGenerator::Make("arrows");
+  // Where the light chevron starts on a row, scanning along the line.
+  auto firstLight = [&](int y) {
+    for (int x = 0; x < p.width; ++x) {
+      if (Channel(p, x, y, 1) > 200) return x;
+    }
+    return -1;
+  };
+  const int tip = firstLight(p.height / 2);
+  const int arm = firstLight(p.height / 5);
+  ASSERT_GE(tip, 0);
+  ASSERT_GE(arm, 0);
+  EXPECT_GT(tip, arm + p.width / 5) << "the middle leads, so the chevron points toward +u";
+  EXPECT_LT(Channel(p, 0, p.height / 2, 1), 160) << "between chevrons the band is darker";
+  for (int y = 0; y < p.height; y += 7) {
+    EXPECT_LE(std::abs(Channel(p, 0, y, 1) - Channel(p, p.width - 1, y, 1)), 24) << y;
+  }
+}
+
 TEST(TextRasterizer, WritesCentredTextThatWrapsAndShrinksToFit) {
   TextRasterizer writer;
   if (!writer.ready()) GTEST_SKIP() << "no DejaVu font installed (fonts-dejavu-core)";

@@ -16,6 +16,7 @@
 
 #include "platform/audio/AudioService.h"
 #include "platform/audio/HeadlessAudioBackend.h"
+#include "platform/desktop/AdOverlay.h"
 #include "platform/desktop/Letterbox.h"
 #include "platform/desktop/SdlAudioBackend.h"
 #include "platform/engine/Log.h"
@@ -148,6 +149,7 @@ bool DesktopPlayer::Create(World& world, const Options& options, std::string& wh
   io.IniFilename = nullptr;    // nothing written beside the executable
   io.Fonts->AddFontDefault();  // the debug window's
   painter_.LoadFont(*io.Fonts);
+  painter_.UseTextures(&textures_);
   ImGui::StyleColorsDark();
   ImGui_ImplSDL2_InitForOpenGL(window_, glContext_);
   ImGui_ImplOpenGL3_Init("#version 330 core");
@@ -180,6 +182,7 @@ void DesktopPlayer::Destroy() {
     SDL_GL_MakeCurrent(window_, glContext_);
     renderer_.Destroy();
     lines_.Destroy();
+    textures_.Destroy();
   }
   if (imgui_) {
     if (uiFrameOpen_) ImGui::EndFrame();
@@ -219,6 +222,7 @@ void DesktopPlayer::HandleEvents(World& world) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     ImGui_ImplSDL2_ProcessEvent(&e);
+    if (TakenByAd(world, e)) continue;
     const ImGuiIO& io = ImGui::GetIO();
     switch (e.type) {
       case SDL_QUIT:
@@ -285,15 +289,41 @@ void DesktopPlayer::HandleEvents(World& world) {
   }
 }
 
+bool DesktopPlayer::TakenByAd(World& world, const SDL_Event& e) {
+  if (!AdOverlay::Blocking(world)) return false;
+  switch (e.type) {
+    case SDL_KEYDOWN:
+      if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && !e.key.repeat) AdOverlay::Escape(world);
+      return e.key.keysym.scancode != SDL_SCANCODE_F1;  // the debug window still opens
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT) {
+        AdOverlay::Click(world, PointerInReference(e.button.x, e.button.y));
+      }
+      return true;
+    case SDL_MOUSEMOTION:
+      pointer_ = PointerInReference(e.motion.x, e.motion.y);
+      return true;
+    case SDL_MOUSEWHEEL:
+      return true;
+    default:
+      return false;  // releases, focus, the window: the game still hears those
+  }
+}
+
 void DesktopPlayer::UpdateAxes() {
   // Dragging kDragFullAxis pixels in one frame is a full axis; no drag this frame is 0.
+  World* world = World::TryCurrent();
+  const bool paused = world && AdOverlay::Blocking(*world);  // held keys do not count under an ad
+  if (paused) drag_ = glm::vec2(0.0f);
   const glm::vec2 mouse = glm::clamp(glm::vec2(drag_.x, -drag_.y) / kDragFullAxis, -1.0f, 1.0f);
   drag_ = glm::vec2(0.0f);
   if (mouse.x != mouseAxes_.x) Input::SetAxis("Mouse X", mouse.x);
   if (mouse.y != mouseAxes_.y) Input::SetAxis("Mouse Y", mouse.y);
   mouseAxes_ = mouse;
   const Uint8* keys = SDL_GetKeyboardState(nullptr);
-  auto held = [keys](SDL_Scancode a, SDL_Scancode b) { return keys[a] || keys[b]; };
+  auto held = [keys, paused](SDL_Scancode a, SDL_Scancode b) {
+    return !paused && (keys[a] || keys[b]);
+  };
   const float h = static_cast<float>(held(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT)) -
                   static_cast<float>(held(SDL_SCANCODE_A, SDL_SCANCODE_LEFT));
   const float v = static_cast<float>(held(SDL_SCANCODE_W, SDL_SCANCODE_UP)) -
@@ -350,10 +380,15 @@ void DesktopPlayer::Render(World& world) {
   lines_.Draw(world, showNavMesh_);
   glDisable(GL_SCISSOR_TEST);
 
-  const Button* hovered = pointerInside_ ? UiLayout::ButtonAt(world, pointer_) : nullptr;
+  const bool adUp = AdOverlay::Blocking(world);
+  const Button* hovered = pointerInside_ && !adUp ? UiLayout::ButtonAt(world, pointer_) : nullptr;
   const std::vector<UiPainter::Primitive> ui = UiPainter::Collect(world, hovered);
   uiPrimitives_ = static_cast<int>(ui.size());
   painter_.Paint(ui, *ImGui::GetBackgroundDrawList(), points);
+  textures_.Sweep();
+  AdOverlay::Paint(AdOverlay::Collect(world), *ImGui::GetBackgroundDrawList(), points,
+                   painter_.font());
+  AdOverlay::DrawDebugger(world);
   if (debugWindow_) DrawDebugWindow(world);
 }
 

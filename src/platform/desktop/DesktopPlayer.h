@@ -16,6 +16,9 @@
 //  - [x] window focus to World::SetFocus; closing the window quits;
 //  - [x] sound through the default audio device, or silent (one log line) without one;
 //  - [x] a PNG of a frame (SaveScreenshot);
+//  - [x] the simulated ad network's ads (AdOverlay): a full-screen ad over everything until its
+//        close button or Escape, the game's input paused meanwhile; banners and rectangles; the
+//        mediation debugger window;
 //  - [ ] gamepads, touch, text input, full screen.
 //
 //   DesktopPlayer& player = world.AddSystem<DesktopPlayer>();
@@ -32,10 +35,12 @@
 
 #include "platform/desktop/GlRenderer.h"
 #include "platform/desktop/LinePainter.h"
+#include "platform/desktop/SpriteTextures.h"
 #include "platform/desktop/UiPainter.h"
 #include "platform/engine/WorldSystem.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace zv {
 
@@ -94,6 +99,8 @@ class DesktopPlayer final : public WorldSystem {
   using Clock = std::chrono::steady_clock;
 
   void HandleEvents(World& world);
+  // While a full-screen ad is up (AdOverlay) it takes the keys and clicks, the game none.
+  bool TakenByAd(World& world, const SDL_Event& e);
   void UpdateAxes();
   void StartUiFrame();
   void FinishUiFrame();
@@ -109,6 +116,7 @@ class DesktopPlayer final : public WorldSystem {
   LinePainter lines_;
   bool showNavMesh_ = false;  // the debug window's "navigation mesh" box
   UiPainter painter_;
+  SpriteTextures textures_;
   std::string audioDevice_;
 
   bool quit_ = false;

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/desktop/Letterbox.h"
+#include "platform/desktop/SpriteTextures.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -76,6 +77,8 @@ void Walk(const GameObject& o, const Button* hovered, const glm::vec2& screen,
         p.rounding = Corner(rect, screen, false);
         p.raised = button != nullptr;
         p.color = image->color;
+        p.picture = image->sprite.picture;
+        p.fill = image->fillAmount();
         if (button && !button->IsInteractable()) {
           p.color *= kDisabledTint;
         } else if (button && button == hovered) {
@@ -153,7 +156,11 @@ void UiPainter::Paint(const std::vector<Primitive>& primitives, ImDrawList& list
         PaintIcon(p, list, box);
         break;
       case Primitive::Kind::Quad:
-        PaintQuad(p, list, box);
+        if (const uint32_t t = p.picture && textures_ ? textures_->Texture(p.picture) : 0) {
+          PaintPicture(p, t, list, box);
+        } else {
+          PaintQuad(p, list, box);
+        }
         break;
     }
   }
@@ -176,6 +183,19 @@ void UiPainter::PaintQuad(const Primitive& p, ImDrawList& list, const Letterbox&
     list.AddRect(ImVec2(a.x + 1, a.y + 1), ImVec2(b.x - 1, b.y - 1), ToImColor(rim), corner, 0,
                  std::max(1.0f, 1.5f * box.scale()));
   }
+}
+
+void UiPainter::PaintPicture(const Primitive& p, uint32_t texture, ImDrawList& list,
+                             const Letterbox& box) {
+  if (texture == 0) return;
+  const glm::vec2 a = box.ToWindow(glm::vec2(p.rect.x, p.rect.y));
+  const glm::vec2 b = box.ToWindow(glm::vec2(p.rect.x + p.rect[2], p.rect.y + p.rect[3]));
+  // A partly filled image shows the left part of its picture.
+  const float u = std::clamp(p.fill, 0.0f, 1.0f);
+  // The GL backend takes the texture's name in ImGui's pointer-sized texture id.
+  auto* id = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture));  // NOLINT
+  list.AddImageRounded(id, ImVec2(a.x, a.y), ImVec2(b.x, b.y), ImVec2(0, 0), ImVec2(u, 1),
+                       ToImColor(p.color), p.rounding * box.scale());
 }
 
 void UiPainter::PaintIcon(const Primitive& p, ImDrawList& list, const Letterbox& box) {

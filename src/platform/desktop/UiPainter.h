@@ -14,11 +14,14 @@
 //  - [x] Icon: its shape drawn by code (coin, pause, star, tick, cross, arrow, lock);
 //  - [x] drawing order as UiLayout hits: scenes in load order (kept objects last), depth first,
 //        children over their parent;
-//  - [ ] sprites' pictures (drawn as their colour), rich-text styling, other text alignments.
+//  - [x] an Image's sprite picture (SpriteTextures), tinted by its colour;
+//  - [ ] rich-text styling, other text alignments.
 //
 // Collect walks the world into primitives (no ImGui needed, so tests can read them); Paint turns
 // them into draw-list commands.
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,8 +33,10 @@ struct ImFontAtlas;
 
 namespace zv {
 
+class BinaryAsset;
 class Button;
 class GameObject;
+class SpriteTextures;
 class Letterbox;
 class World;
 
@@ -62,6 +67,10 @@ class UiPainter {
     int fontSize = 0;
     // The object it comes from (valid during the frame only).
     const GameObject* object = nullptr;
+    // A quad's picture (an Image's sprite), tinted by `color`; none: a plain quad.
+    std::shared_ptr<const BinaryAsset> picture;
+    // How much of the picture shows, from the left (an Image's fillAmount).
+    float fill = 1.0f;
   };
 
   // Everything the loaded scenes' UI shows, in drawing order; nothing fully transparent. The
@@ -75,13 +84,20 @@ class UiPainter {
   // Draws `primitives` into `list`, placed by `box` (in the draw list's coordinates).
   void Paint(const std::vector<Primitive>& primitives, ImDrawList& list,
              const Letterbox& box) const;
+  // Where quads with a picture get their textures (none: drawn as their colour).
+  void UseTextures(SpriteTextures* textures) { textures_ = textures; }
+  // The UI font (nullptr before LoadFont).
+  [[nodiscard]] ImFont* font() const { return font_; }
 
  private:
   void PaintLabel(const Primitive& p, ImDrawList& list, const Letterbox& box) const;
   static void PaintQuad(const Primitive& p, ImDrawList& list, const Letterbox& box);
+  static void PaintPicture(const Primitive& p, uint32_t texture, ImDrawList& list,
+                           const Letterbox& box);
   static void PaintIcon(const Primitive& p, ImDrawList& list, const Letterbox& box);
 
   ImFont* font_ = nullptr;
+  SpriteTextures* textures_ = nullptr;
 };
 
 }  // namespace zv

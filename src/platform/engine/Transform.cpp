@@ -52,6 +52,39 @@ bool Transform::IsChildOf(const Transform* other) const {
   return false;
 }
 
+namespace {
+
+template <class T>
+int IndexIn(const std::vector<T*>& list, const T* item) {
+  const auto it = std::find(list.begin(), list.end(), item);
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+template <class T>
+void MoveTo(std::vector<T*>& list, T* item, int index) {
+  const int from = IndexIn(list, item);
+  if (from < 0) return;
+  list.erase(list.begin() + from);
+  const int to = std::clamp(index, 0, static_cast<int>(list.size()));
+  list.insert(list.begin() + to, item);
+}
+
+}  // namespace
+
+int Transform::GetSiblingIndex() const {
+  if (parent_) return IndexIn(parent_->children_, this);
+  const GameObject* self = gameObject();
+  return self->scene() ? IndexIn<GameObject>(self->scene_->roots_, self) : -1;
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (parent_) {
+    MoveTo(parent_->children_, this, index);
+  } else if (GameObject* self = gameObject(); self->scene()) {
+    MoveTo(self->scene_->roots_, self, index);
+  }
+}
+
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == parent_ || (newParent && newParent->IsChildOf(this))) return;
   const glm::vec3 worldPos = position();

@@ -27,6 +27,10 @@ class Transform final : public Component {
   // nullptr makes the object a root of its scene.
   void SetParent(Transform* newParent, bool worldPositionStays = true);
   [[nodiscard]] bool IsChildOf(const Transform* other) const;
+  // Position among the parent's children (a root: among its scene's roots); -1 when neither.
+  [[nodiscard]] int GetSiblingIndex() const;
+  // Moves the object to `index` among its siblings, clamped to the list; the others keep order.
+  void SetSiblingIndex(int index);
 
   [[nodiscard]] glm::vec3 position() const;
   void SetPosition(const glm::vec3& world);

@@ -4,6 +4,7 @@
 
 #include "platform/engine/World.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/reflect/ReadContext.h"
 #include "platform/reflect/Registration.h"
 
 namespace zv {
@@ -69,6 +70,23 @@ glm::vec3 NavAgent::nextPosition() const {
   return crowdIndex_ >= 0 ? StateOf(*this).position : transform()->position();
 }
 
+std::string NavAgent::Problem() const {
+  // Written so that NaN fails every test too.
+  if (!(speed >= 0.0f)) return "speed must be >= 0";
+  if (!(angularSpeed >= 0.0f)) return "angularSpeed must be >= 0";
+  if (!(acceleration >= 0.0f)) return "acceleration must be >= 0";
+  if (!(radius > 0.0f)) return "radius must be > 0";
+  if (!(height > 0.0f)) return "height must be > 0";
+  if (!(stoppingDistance >= 0.0f)) return "stoppingDistance must be >= 0";
+  return "";
+}
+
+void NavAgent::CheckContent(ReadContext& ctx, const std::string& path) const {
+  if (const std::string problem = Problem(); !problem.empty()) {
+    ctx.Warning(path, "NavAgent on " + gameObject()->Path() + ": " + problem);
+  }
+}
+
 void NavAgent::OnEnable() {
   if (!hasDestination_) destination_ = transform()->position();
   NavigationSystem::Of(world()).AddAgent(*this);
@@ -90,6 +108,7 @@ ZV_REGISTER_COMPONENT(
     property("desiredVelocity", &NavAgent::desiredVelocity),
     property("velocity", &NavAgent::velocity), property("pathPending", &NavAgent::pathPending),
     property("hasPath", &NavAgent::hasPath), property("pathStatus", &NavAgent::pathStatus),
-    property("isOnNavMesh", &NavAgent::isOnNavMesh), operation("ResetPath", &NavAgent::ResetPath));
+    property("isOnNavMesh", &NavAgent::isOnNavMesh), operation("ResetPath", &NavAgent::ResetPath),
+    content_check(&NavAgent::CheckContent));
 
 }  // namespace zv

@@ -10,6 +10,8 @@
 // exists, or whose mesh is rebuilt, joins it at the next step where its object stands (keeping
 // its destination).
 
+#include <string>
+
 #include <glm/glm.hpp>
 
 #include "platform/engine/Behaviour.h"
@@ -18,6 +20,7 @@
 namespace zv {
 
 class NavigationSystem;
+class ReadContext;
 
 class NavAgent : public Behaviour {
  public:
@@ -47,16 +50,23 @@ class NavAgent : public Behaviour {
   [[nodiscard]] glm::vec3 desiredVelocity() const;
   // The velocity it moved at in the last step (m/s).
   [[nodiscard]] glm::vec3 velocity() const;
-  // Whether a route is being planned.
+  // Whether a route is being planned. A destination asked for while a long route is still
+  // being planned is taken once that plan is done.
   [[nodiscard]] bool pathPending() const;
-  // Whether there is a route to follow.
+  // Whether there is a route to follow (while a new one is planned: the one it walks on).
   [[nodiscard]] bool hasPath() const;
   // Complete, partial (it ends at the reachable point nearest to the destination) or invalid.
+  // While a new route is planned, the status of the route it walks on, as it last stood.
   [[nodiscard]] NavPathStatus pathStatus() const;
   // Whether it stands on the navigation mesh.
   [[nodiscard]] bool isOnNavMesh() const;
   // Where the agent itself is (its object too when updatePosition is on).
   [[nodiscard]] glm::vec3 nextPosition() const;
+
+  // "" when every value is within its limits, else what is wrong ("radius must be > 0").
+  [[nodiscard]] std::string Problem() const;
+  // Values out of their limits are content warnings (the agent then walks with them clamped).
+  void CheckContent(ReadContext& ctx, const std::string& path) const;
 
  protected:
   void OnEnable() override;

@@ -13,6 +13,7 @@ namespace zv {
 namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr float kSlideTolerance = 1e-3f;  // metres: a slid route end this close got there
 constexpr unsigned char kSteering = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
                                     DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
 
@@ -47,7 +48,11 @@ NavCrowd::NavCrowd(NavMesh& mesh, float maxAgentRadius)
     : mesh_(mesh),
       crowd_(dtAllocCrowd()),
       remaining_(kMaxAgents, kInfinity),
-      partial_(kMaxAgents, 0) {
+      partial_(kMaxAgents, 0),
+      settled_(kMaxAgents, NavPathStatus::Invalid),
+      settledPath_(kMaxAgents, 0),
+      deferred_(kMaxAgents, 0),
+      deferredTarget_(kMaxAgents, glm::vec3(0.0f)) {
   [[maybe_unused]] const bool ok = crowd_->init(kMaxAgents, maxAgentRadius, &mesh.detourMesh());
   ZV_ASSERT(ok);
   // Routes over every area, as the mesh's own queries.
@@ -66,6 +71,9 @@ int NavCrowd::Add(const glm::vec3& position, const Params& params) {
   if (index >= 0) {
     remaining_[index] = kInfinity;
     partial_[index] = 0;
+    settled_[index] = NavPathStatus::Invalid;
+    settledPath_[index] = 0;
+    deferred_[index] = 0;
   }
   return index;
 }
@@ -90,13 +98,31 @@ bool NavCrowd::RequestTarget(int index, const glm::vec3& target) {
     ResetTarget(index);
     return false;
   }
+  if (PlanningLongRoute(index)) {
+    // Restarting the plan would throw away the work done on it; the newest target follows.
+    deferred_[index] = 1;
+    deferredTarget_[index] = target;
+    return true;
+  }
+  deferred_[index] = 0;
+  return Request(index, ref, nearest);
+}
+
+bool NavCrowd::Request(int index, uint64_t ref, const glm::vec3& nearest) {
+  dtCrowdAgent* ag = crowd_->getEditableAgent(index);
   // A target that moves inside the polygon it was on (the teacher walking about) slides the end
   // of the route instead of planning it anew.
   if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ref == ag->targetRef && !partial_[index] &&
       ag->corridor.getLastPoly() == ref) {
     ag->corridor.moveTargetPosition(&nearest.x, &mesh_.detourQuery(), &mesh_.filter());
-    dtVcopy(ag->targetPos, ag->corridor.getTarget());
-    return true;
+    // The slide may end across the polygon's edge; the target is then on the polygon where
+    // the route ends (else the route would look as if it stopped short of it).
+    const glm::vec3 slid = Vec(ag->corridor.getTarget());
+    if (glm::distance(slid, nearest) <= kSlideTolerance) {
+      dtVcopy(ag->targetPos, ag->corridor.getTarget());
+      ag->targetRef = ag->corridor.getLastPoly();
+      return true;
+    }
   }
   // An unreachable target: the crowd is sent to the reachable point nearest to it, which the
   // whole-mesh search finds (the crowd's own first search looks only a few polygons ahead).
@@ -105,6 +131,12 @@ bool NavCrowd::RequestTarget(int index, const glm::vec3& target) {
   partial_[index] = ReachableEnd(index, ref, end, endRef) ? 0 : 1;
   remaining_[index] = kInfinity;
   return crowd_->requestMoveTarget(index, static_cast<dtPolyRef>(endRef), &end.x);
+}
+
+bool NavCrowd::PlanningLongRoute(int index) const {
+  const unsigned char state = crowd_->getAgent(index)->targetState;
+  return state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+         state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
 bool NavCrowd::ReachableEnd(int index, uint64_t ref, glm::vec3& end, uint64_t& endRef) const {
@@ -130,6 +162,9 @@ void NavCrowd::ResetTarget(int index) {
   crowd_->resetMoveTarget(index);
   remaining_[index] = kInfinity;
   partial_[index] = 0;
+  settled_[index] = NavPathStatus::Invalid;
+  settledPath_[index] = 0;
+  deferred_[index] = 0;
 }
 
 void NavCrowd::MoveTo(int index, const glm::vec3& position) {
@@ -143,7 +178,17 @@ void NavCrowd::Update(float dt) {
   crowd_->update(dt, nullptr);
   for (int i = 0; i < crowd_->getAgentCount(); ++i) {
     const dtCrowdAgent* ag = crowd_->getAgent(i);
-    if (ag && ag->active) remaining_[i] = MeasureRemaining(i);
+    if (!ag || !ag->active) continue;
+    if (!Pending(ag->targetState)) {
+      settledPath_[i] =
+          ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getPathCount() > 0;
+      settled_[i] = settledPath_[i] ? StatusNow(i) : NavPathStatus::Invalid;
+    }
+    if (deferred_[i] && !PlanningLongRoute(i)) {
+      deferred_[i] = 0;
+      RequestTarget(i, deferredTarget_[i]);
+    }
+    remaining_[i] = MeasureRemaining(i);
   }
 }
 
@@ -169,6 +214,13 @@ float NavCrowd::MeasureRemaining(int index) const {
   return length;
 }
 
+NavPathStatus NavCrowd::StatusNow(int index) const {
+  const dtCrowdAgent* ag = crowd_->getAgent(index);
+  // Whether the target itself is reachable was found out when it was requested.
+  const bool partial = partial_[index] || ag->corridor.getLastPoly() != ag->targetRef;
+  return partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+}
+
 NavCrowd::State NavCrowd::Read(int index) const {
   State st;
   const dtCrowdAgent* ag = crowd_->getAgent(index);
@@ -177,15 +229,18 @@ NavCrowd::State NavCrowd::Read(int index) const {
   st.desiredVelocity = Vec(ag->nvel);
   st.velocity = Vec(ag->vel);
   st.onMesh = ag->state != DT_CROWDAGENT_STATE_INVALID;
-  st.pending = Pending(ag->targetState);
-  st.hasPath = ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getPathCount() > 0;
-  if (st.hasPath) {
-    // Whether the target itself is reachable was found out when it was requested; until the
-    // crowd has planned the whole way, its route ends short of the target.
-    const bool partial = partial_[index] || ag->corridor.getLastPoly() != ag->targetRef;
-    st.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+  st.pending = Pending(ag->targetState) || deferred_[index];
+  if (st.pending) {
+    // Until the crowd has planned the whole way, its corridor ends short of the target: the
+    // route it walks on meanwhile is reported as it last stood.
+    st.hasPath = settledPath_[index] && ag->corridor.getPathCount() > 0;
+    st.status = st.hasPath ? settled_[index] : NavPathStatus::Invalid;
+    st.remaining = kInfinity;
+    return st;
   }
-  st.remaining = st.pending ? kInfinity : remaining_[index];
+  st.hasPath = ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getPathCount() > 0;
+  if (st.hasPath) st.status = StatusNow(index);
+  st.remaining = remaining_[index];
   return st;
 }
 

@@ -3,6 +3,11 @@
 // It plans each agent's route to its target (a quick search at once, long routes finished over
 // the next updates), steers along it with turn anticipation, avoids the other agents and keeps
 // every agent on the mesh.
+//
+// What observers read stays steady while routes are planned: an agent asked for a new target
+// while a long route is still being planned keeps that plan and takes the newest target once it
+// is done (a target that moves every step would otherwise restart the plan for ever), and while
+// it waits it reports the route it walks on as it last stood (has a path, complete or partial).
 
 #include <cstdint>
 #include <vector>
@@ -65,6 +70,12 @@ class NavCrowd {
 
  private:
   [[nodiscard]] float MeasureRemaining(int index) const;
+  // Sends `target` (on polygon `ref`, snapped to `nearest`) to the crowd.
+  bool Request(int index, uint64_t ref, const glm::vec3& nearest);
+  // Whether the crowd is planning the agent's route over several updates.
+  [[nodiscard]] bool PlanningLongRoute(int index) const;
+  // The status of the route the agent walks on, from the crowd's state alone.
+  [[nodiscard]] NavPathStatus StatusNow(int index) const;
   // Where a route from the agent toward `target` (on polygon `ref`) can get to, and whether that
   // falls short of it.
   [[nodiscard]] bool ReachableEnd(int index, uint64_t ref, glm::vec3& end, uint64_t& endRef) const;
@@ -73,6 +84,13 @@ class NavCrowd {
   dtCrowd* crowd_;
   std::vector<float> remaining_;  // by agent index, as of the last update
   std::vector<char> partial_;     // by agent index: its target cannot be reached
+  // By agent index: the status and whether it had a route, as they last stood when no route was
+  // being planned; reported while one is.
+  std::vector<NavPathStatus> settled_;
+  std::vector<char> settledPath_;
+  // By agent index: a target asked for while a long route was being planned, taken when it is.
+  std::vector<char> deferred_;
+  std::vector<glm::vec3> deferredTarget_;
 };
 
 }  // namespace zv

@@ -3,6 +3,7 @@
 #include "platform/engine/World.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/reflect/ReadContext.h"
 #include "platform/reflect/Registration.h"
 
 namespace zv {
@@ -24,6 +25,17 @@ void NavSurface::Rebuild() {
   NavigationSystem::Of(world()).Rebuild(*this);
 }
 
+void NavSurface::CheckContent(ReadContext& ctx, const std::string& path) const {
+  const std::string where = "NavSurface on " + gameObject()->Path() + ": ";
+  if (const std::string problem = settings().Problem(); !problem.empty()) {
+    ctx.Warning(path, where + problem + "; no navigation mesh can be built");
+  }
+  if (layers.bits == 0) {
+    ctx.Warning(path,
+                where + "no layers, so no collider to walk on; no navigation mesh can be built");
+  }
+}
+
 void NavSurface::OnEnable() {
   NavigationSystem::Of(world()).AddSurface(*this);
 }
@@ -32,13 +44,11 @@ void NavSurface::OnDisable() {
   if (NavigationSystem* nav = world().GetSystem<NavigationSystem>()) nav->RemoveSurface(*this);
 }
 
-ZV_REGISTER_COMPONENT(NavSurface, "NavSurface", field("layers", &NavSurface::layers),
-                      field("agentRadius", &NavSurface::agentRadius),
-                      field("agentHeight", &NavSurface::agentHeight),
-                      field("maxSlope", &NavSurface::maxSlope),
-                      field("stepHeight", &NavSurface::stepHeight),
-                      property("isBuilt", &NavSurface::isBuilt),
-                      property("polygonCount", &NavSurface::polygonCount),
-                      operation("Rebuild", &NavSurface::Rebuild));
+ZV_REGISTER_COMPONENT(
+    NavSurface, "NavSurface", field("layers", &NavSurface::layers),
+    field("agentRadius", &NavSurface::agentRadius), field("agentHeight", &NavSurface::agentHeight),
+    field("maxSlope", &NavSurface::maxSlope), field("stepHeight", &NavSurface::stepHeight),
+    property("isBuilt", &NavSurface::isBuilt), property("polygonCount", &NavSurface::polygonCount),
+    operation("Rebuild", &NavSurface::Rebuild), content_check(&NavSurface::CheckContent));
 
 }  // namespace zv

@@ -9,11 +9,15 @@
 // A mesh that cannot be built (no walkable collider, values out of their limits, a degenerate
 // scene) is one logged error naming the surface; every query then answers "no route".
 
+#include <string>
+
 #include "platform/engine/Behaviour.h"
 #include "platform/navigation/NavBuildSettings.h"
 #include "platform/reflect/Asset.h"
 
 namespace zv {
+
+class ReadContext;
 
 class NavSurface : public Behaviour {
  public:
@@ -31,6 +35,10 @@ class NavSurface : public Behaviour {
   [[nodiscard]] int polygonCount() const;
   // Builds the mesh again from the colliders as they are now.
   void Rebuild();
+
+  // Values out of their limits and a surface of no layers are content warnings (at run time the
+  // build then logs its error).
+  void CheckContent(ReadContext& ctx, const std::string& path) const;
 
  protected:
   void OnEnable() override;

@@ -180,6 +180,28 @@ TexturePixels Fabric() {
   return c.Take();
 }
 
+// Chevrons pointing along +x (a line's u, from its start to its end), one to the picture, light
+// on a mid-grey band that darkens toward its long edges; grey so the line's colour tints it.
+TexturePixels Arrows() {
+  constexpr int kSize = 64;
+  Canvas c(kSize, kSize);
+  c.Fill([&](float x, float y) {
+    const float u = (x + 0.5f) / kSize;
+    const float v = (y + 0.5f) / kSize;
+    // The tip on the middle row leads; the arms trail back toward the edges.
+    const float along = u + std::abs(v - 0.5f);
+    const float f = along - std::floor(along);
+    auto step = [](float a, float b, float t) {
+      const float s = std::clamp((t - a) / (b - a), 0.0f, 1.0f);
+      return s * s * (3.0f - 2.0f * s);
+    };
+    const float chevron = step(0.45f, 0.55f, f) * (1.0f - step(0.8f, 0.9f, f));
+    const float edge = glm::mix(0.7f, 1.0f, step(0.0f, 0.15f, std::min(v, 1.0f - v)));
+    return glm::vec3(glm::mix(0.45f, 1.0f, chevron) * edge);
+  });
+  return c.Take();
+}
+
 }  // namespace
 
 bool TextureGenerator::Known(std::string_view name) {
@@ -210,6 +232,7 @@ TexturePixels TextureGenerator::Make(std::string_view name) {
   if (name == "paper") return Paper();
   if (name == "window") return Window();
   if (name == "fabric") return Fabric();
+  if (name == "arrows") return Arrows();
   return {};
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // TextureGenerator: the pictures the game's materials name ("texture": "wood"), painted by code
 // at start-up, so nothing is downloaded and every picture can be remade from this file. Each is a
-// square or wide RGBA picture meant to repeat (wood, floor, wall, fabric) or to cover one face of
-// a box (chalkboard, paper, window). Headless code can read them too.
+// square or wide RGBA picture meant to repeat (wood, floor, wall, fabric), to cover one face of
+// a box (chalkboard, paper, window) or to run along a line (arrows: u along it, v across). Headless code can read them too.
 
 #include <array>
 #include <cstdint>
@@ -23,8 +23,8 @@ struct TexturePixels {
 class TextureGenerator {
  public:
   // The names materials may give.
-  static constexpr std::array<std::string_view, 7> kNames = {
-      "wood", "floor", "wall", "chalkboard", "paper", "window", "fabric"};
+  static constexpr std::array<std::string_view, 8> kNames = {
+      "wood", "floor", "wall", "chalkboard", "paper", "window", "fabric", "arrows"};
 
   // Whether `name` is one of kNames.
   [[nodiscard]] static bool Known(std::string_view name);
