@@ -13,42 +13,11 @@
 #include "platform/engine/World.h"
 #include "platform/reflect/Codec.h"
 #include "platform/reflect/Registry.h"
+#include "platform/scene/ObjectProperties.h"
 #include "platform/storage/SettingsStore.h"
 
 namespace app {
 namespace {
-
-using Property = ProbeTarget::Property;
-
-struct PropertyName {
-  std::string_view name;
-  Property property;
-  bool writable;
-};
-
-constexpr std::array<PropertyName, 8> kProperties{{
-    {"activeSelf", Property::ActiveSelf, true},
-    {"activeInHierarchy", Property::ActiveInHierarchy, false},
-    {"name", Property::Name, true},
-    {"tag", Property::Tag, true},
-    {"layer", Property::Layer, true},
-    {"position", Property::Position, true},
-    {"rotation", Property::Rotation, true},
-    {"parent", Property::Parent, false},
-}};
-
-const PropertyName* FindProperty(std::string_view name) {
-  for (const auto& p : kProperties) {
-    if (p.name == name) return &p;
-  }
-  return nullptr;
-}
-
-std::string PropertyList() {
-  std::string s;
-  for (const auto& p : kProperties) s += (s.empty() ? "" : ", ") + std::string(p.name);
-  return s;
-}
 
 bool IsString(const zv::Json& j, const char* key) {
   return j.contains(key) && j[key].is_string();
@@ -73,7 +42,6 @@ bool CheckKeys(const zv::Json& body, const std::string& path, bool forWriting,
 
 std::optional<ProbeTarget> ProbeTarget::Parse(const zv::Json& body, const std::string& path,
                                               bool forWriting, zv::ReadContext& ctx) {
-  ProbeTarget t;
   if (!body.is_object()) {
     ctx.Error(path,
               "expected a target { \"ref\": path, \"field\": name }, { \"setting\": key } "
@@ -81,89 +49,112 @@ std::optional<ProbeTarget> ProbeTarget::Parse(const zv::Json& body, const std::s
                   zv::JsonExcerpt(body));
     return std::nullopt;
   }
-  if (body.contains("setting")) {
-    if (!IsString(body, "setting") || body["setting"].get<std::string>().empty()) {
-      ctx.Error(path + "/setting", "expected the setting's key (a string)");
-      return std::nullopt;
-    }
-    if (!CheckKeys(body, path, forWriting, {"setting"}, ctx)) return std::nullopt;
-    t.kind_ = Kind::Setting;
-    t.name_ = body["setting"].get<std::string>();
-    return t;
-  }
-  if (body.contains("static")) {
-    if (!IsString(body, "static")) {
-      ctx.Error(path + "/static", "expected a registered static's name (a string)");
-      return std::nullopt;
-    }
-    t.name_ = body["static"].get<std::string>();
-    t.static_ = zv::Registry::Get().FindStatic(t.name_);
-    if (!t.static_) {
-      ctx.Error(path + "/static", "\"" + t.name_ + "\" is not a registered static");
-      return std::nullopt;
-    }
-    if (!CheckKeys(body, path, forWriting, {"static"}, ctx)) return std::nullopt;
-    t.kind_ = Kind::Static;
-    return t;
-  }
+  if (body.contains("setting")) return ParseSetting(body, path, forWriting, ctx);
+  if (body.contains("static")) return ParseStatic(body, path, forWriting, ctx);
   if (!body.contains("ref")) {
     ctx.Error(path,
               "expected a target { \"ref\": path, \"field\": name }, { \"setting\": key } "
               "or { \"static\": name }");
     return std::nullopt;
   }
+  return ParseObjectTarget(body, path, forWriting, ctx);
+}
+
+std::optional<ProbeTarget> ProbeTarget::ParseSetting(const zv::Json& body, const std::string& path,
+                                                     bool forWriting, zv::ReadContext& ctx) {
+  if (!IsString(body, "setting") || body["setting"].get<std::string>().empty()) {
+    ctx.Error(path + "/setting", "expected the setting's key (a string)");
+    return std::nullopt;
+  }
+  if (!CheckKeys(body, path, forWriting, {"setting"}, ctx)) return std::nullopt;
+  ProbeTarget t;
+  t.kind_ = Kind::Setting;
+  t.name_ = body["setting"].get<std::string>();
+  return t;
+}
+
+std::optional<ProbeTarget> ProbeTarget::ParseStatic(const zv::Json& body, const std::string& path,
+                                                    bool forWriting, zv::ReadContext& ctx) {
+  if (!IsString(body, "static")) {
+    ctx.Error(path + "/static", "expected a registered static's name (a string)");
+    return std::nullopt;
+  }
+  ProbeTarget t;
+  t.name_ = body["static"].get<std::string>();
+  t.static_ = zv::Registry::Get().FindStatic(t.name_);
+  if (!t.static_) {
+    ctx.Error(path + "/static", "\"" + t.name_ + "\" is not a registered static");
+    return std::nullopt;
+  }
+  if (!CheckKeys(body, path, forWriting, {"static"}, ctx)) return std::nullopt;
+  t.kind_ = Kind::Static;
+  return t;
+}
+
+std::optional<ProbeTarget> ProbeTarget::ParseObjectTarget(const zv::Json& body,
+                                                          const std::string& path, bool forWriting,
+                                                          zv::ReadContext& ctx) {
   if (!IsString(body, "ref")) {
     ctx.Error(path + "/ref", "expected a path to an object (a string)");
     return std::nullopt;
   }
+  ProbeTarget t;
   t.ref_ = body["ref"].get<std::string>();
   if (!ObjectLookup::IsWellFormed(t.ref_)) {
     ctx.Error(path + "/ref", "expected a path to an object, got \"" + t.ref_ + "\"");
     return std::nullopt;
   }
-  bool ok = true;
   if (!IsString(body, "field")) {
     ctx.Error(path + "/field", "expected the field's name (a string)");
     return std::nullopt;
   }
   t.name_ = body["field"].get<std::string>();
-  if (body.contains("component")) {
-    const zv::Json& c = body["component"];
-    t.type_ = c.is_string() ? zv::Registry::Get().Find(c.get<std::string>()) : nullptr;
-    if (!t.type_ || t.type_->kind != zv::TypeKind::Component) {
-      ctx.Error(path + "/component",
-                "expected a registered component type, got " + zv::JsonExcerpt(c));
-      return std::nullopt;
-    }
-    t.kind_ = Kind::Field;
-    t.component_ = t.type_->name;
-    t.field_ = t.type_->FindField(t.name_);
-    if (!t.field_) {
-      ctx.Error(path + "/field", "\"" + t.name_ + "\" is not a field of " + t.component_);
-      return std::nullopt;
-    }
-    if (forWriting && t.field_->readOnly) {
-      ctx.Error(path + "/field", "\"" + t.name_ + "\" of " + t.component_ + " is read only");
-      ok = false;
-    }
-    ok = CheckKeys(body, path, forWriting, {"ref", "component", "field"}, ctx) && ok;
-  } else {
-    const PropertyName* p = FindProperty(t.name_);
-    if (!p) {
-      ctx.Error(path + "/field", "\"" + t.name_ + "\" is not a property of an object (" +
-                                     PropertyList() + "); name the component for its fields");
-      return std::nullopt;
-    }
-    if (forWriting && !p->writable) {
-      ctx.Error(path + "/field", "\"" + t.name_ + "\" is read only");
-      ok = false;
-    }
-    t.kind_ = Kind::Property;
-    t.property_ = p->property;
-    ok = CheckKeys(body, path, forWriting, {"ref", "field"}, ctx) && ok;
-  }
+  const bool ok = body.contains("component") ? t.ReadComponentField(body, path, forWriting, ctx)
+                                             : t.ReadObjectProperty(body, path, forWriting, ctx);
   if (!ok) return std::nullopt;
   return t;
+}
+
+bool ProbeTarget::ReadComponentField(const zv::Json& body, const std::string& path, bool forWriting,
+                                     zv::ReadContext& ctx) {
+  const zv::Json& c = body["component"];
+  type_ = c.is_string() ? zv::Registry::Get().Find(c.get<std::string>()) : nullptr;
+  if (!type_ || type_->kind != zv::TypeKind::Component) {
+    ctx.Error(path + "/component",
+              "expected a registered component type, got " + zv::JsonExcerpt(c));
+    return false;
+  }
+  kind_ = Kind::Field;
+  component_ = type_->name;
+  field_ = type_->FindField(name_);
+  if (!field_) {
+    ctx.Error(path + "/field", "\"" + name_ + "\" is not a field of " + component_);
+    return false;
+  }
+  bool ok = true;
+  if (forWriting && field_->readOnly) {
+    ctx.Error(path + "/field", "\"" + name_ + "\" of " + component_ + " is read only");
+    ok = false;
+  }
+  return CheckKeys(body, path, forWriting, {"ref", "component", "field"}, ctx) && ok;
+}
+
+bool ProbeTarget::ReadObjectProperty(const zv::Json& body, const std::string& path, bool forWriting,
+                                     zv::ReadContext& ctx) {
+  property_ = zv::ObjectProperties::ByScriptName(name_);
+  if (!property_) {
+    ctx.Error(path + "/field", "\"" + name_ + "\" is not a property of an object (" +
+                                   zv::ObjectProperties::ScriptNames() +
+                                   "); name the component for its fields");
+    return false;
+  }
+  bool ok = true;
+  if (forWriting && !property_->scriptWritable) {
+    ctx.Error(path + "/field", "\"" + name_ + "\" is read only");
+    ok = false;
+  }
+  kind_ = Kind::Property;
+  return CheckKeys(body, path, forWriting, {"ref", "field"}, ctx) && ok;
 }
 
 bool ProbeTarget::CheckValue(const zv::Json& value, const std::string& path,
@@ -182,45 +173,11 @@ bool ProbeTarget::CheckValue(const zv::Json& value, const std::string& path,
     case Kind::Property:
       break;
   }
-  switch (property_) {
-    case Property::ActiveSelf: {
-      bool b = false;
-      return zv::Codec<bool>::Read(b, value, ctx, path);
-    }
-    case Property::Name:
-      if (!value.is_string() || value.get<std::string>().empty() ||
-          value.get<std::string>().find('/') != std::string::npos) {
-        ctx.Error(path, "expected the object's name (a string without \"/\"), got " +
-                            zv::JsonExcerpt(value));
-        return false;
-      }
-      return true;
-    case Property::Tag:
-      if (!value.is_string() || !ctx.Project().HasTag(value.get<std::string>())) {
-        ctx.Error(path, "expected a tag named in project.json, got " + zv::JsonExcerpt(value));
-        return false;
-      }
-      return true;
-    case Property::Layer:
-      if (!value.is_string() || !ctx.Project().LayerIndex(value.get<std::string>())) {
-        ctx.Error(path, "expected a layer named in project.json, got " + zv::JsonExcerpt(value));
-        return false;
-      }
-      return true;
-    case Property::Position: {
-      glm::vec3 v{0.0f};
-      return zv::Codec<glm::vec3>::Read(v, value, ctx, path);
-    }
-    case Property::Rotation: {
-      glm::quat q{1.0f, 0.0f, 0.0f, 0.0f};
-      return zv::Codec<glm::quat>::Read(q, value, ctx, path);
-    }
-    case Property::ActiveInHierarchy:
-    case Property::Parent:
-      ctx.Error(path, "\"" + name_ + "\" is read only");
-      return false;
+  if (!property_->scriptWritable) {
+    ctx.Error(path, "\"" + name_ + "\" is read only");
+    return false;
   }
-  return false;
+  return property_->check(value, ctx, path);
 }
 
 namespace {
@@ -276,40 +233,13 @@ std::optional<std::string> ProbeTarget::Probe(StepContext& ctx) const {
         ctx.Warn(o->Path() + " has no " + component_);
         return std::nullopt;
       }
-      value = field_->print(type_->cast(c));
+      value = field_->print(type_->SelfFor(*field_, *c));
       break;
     }
     case Kind::Property: {
       zv::GameObject* o = ctx.Find(ref_);
       if (!o) return std::nullopt;
-      switch (property_) {
-        case Property::ActiveSelf:
-          value = zv::Codec<bool>::Print(o->activeSelf());
-          break;
-        case Property::ActiveInHierarchy:
-          value = zv::Codec<bool>::Print(o->activeInHierarchy());
-          break;
-        case Property::Name:
-          value = zv::QuoteString(o->name);
-          break;
-        case Property::Tag:
-          value = zv::QuoteString(o->tag);
-          break;
-        case Property::Layer:
-          value = zv::QuoteString(ctx.world().project().LayerName(o->layer));
-          break;
-        case Property::Position:
-          value = zv::FormatVec(o->transform()->position());
-          break;
-        case Property::Rotation:
-          value = zv::FormatVec(o->transform()->eulerAngles());
-          break;
-        case Property::Parent: {
-          zv::Transform* parent = o->transform()->parent();
-          value = zv::FormatObject(parent ? parent->gameObject() : nullptr);
-          break;
-        }
-      }
+      value = property_->print(*o);
       break;
     }
   }
@@ -339,7 +269,7 @@ void ProbeTarget::Write(StepContext& ctx, const zv::Json& value,
         ctx.Warn(o->Path() + " has no " + component_);
         return;
       }
-      field_->read(type_->cast(c), value, reader, valuePath);
+      field_->read(type_->SelfFor(*field_, *c), value, reader, valuePath);
       report();
       return;
     }
@@ -348,35 +278,8 @@ void ProbeTarget::Write(StepContext& ctx, const zv::Json& value,
   }
   zv::GameObject* o = ctx.Find(ref_);
   if (!o) return;
-  switch (property_) {
-    case Property::ActiveSelf:
-      o->SetActive(value.get<bool>());
-      break;
-    case Property::Name:
-      o->name = value.get<std::string>();
-      break;
-    case Property::Tag:
-      o->tag = value.get<std::string>();
-      break;
-    case Property::Layer:
-      o->layer = ctx.world().project().LayerIndex(value.get<std::string>()).value_or(0);
-      break;
-    case Property::Position: {
-      glm::vec3 v{0.0f};
-      zv::Codec<glm::vec3>::Read(v, value, reader, valuePath);
-      o->transform()->SetPosition(v);
-      break;
-    }
-    case Property::Rotation: {
-      glm::vec3 e{0.0f};
-      zv::ReadFloats<3>(&e.x, value, reader, valuePath, "Euler angles [x, y, z] in degrees");
-      o->transform()->SetEulerAngles(e);
-      break;
-    }
-    case Property::ActiveInHierarchy:
-    case Property::Parent:
-      break;  // refused when the script was read
-  }
+  // Read-only properties were refused when the script was read.
+  if (property_->write) property_->write(*o, value, reader, valuePath);
   report();
 }
 

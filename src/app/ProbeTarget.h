@@ -10,6 +10,7 @@
 
 namespace zv {
 struct FieldInfo;
+struct ObjectProperty;
 struct StaticInfo;
 struct TypeInfo;
 }  // namespace zv
@@ -21,17 +22,6 @@ class StepContext;
 class ProbeTarget {
  public:
   enum class Kind { Field, Property, Setting, Static };
-  // An object's own properties, by their names in scripts.
-  enum class Property {
-    ActiveSelf,
-    ActiveInHierarchy,
-    Name,
-    Tag,
-    Layer,
-    Position,
-    Rotation,
-    Parent
-  };
 
   // Reads a target from the object of a print step, or of a set step when `forWriting` (its
   // "value" key is left to the caller). Problems go to ctx with paths under `path`.
@@ -53,9 +43,20 @@ class ProbeTarget {
 
  private:
   ProbeTarget() = default;
+  // The steps of Parse, one a shape of target.
+  static std::optional<ProbeTarget> ParseSetting(const zv::Json& body, const std::string& path,
+                                                 bool forWriting, zv::ReadContext& ctx);
+  static std::optional<ProbeTarget> ParseStatic(const zv::Json& body, const std::string& path,
+                                                bool forWriting, zv::ReadContext& ctx);
+  static std::optional<ProbeTarget> ParseObjectTarget(const zv::Json& body, const std::string& path,
+                                                      bool forWriting, zv::ReadContext& ctx);
+  bool ReadComponentField(const zv::Json& body, const std::string& path, bool forWriting,
+                          zv::ReadContext& ctx);
+  bool ReadObjectProperty(const zv::Json& body, const std::string& path, bool forWriting,
+                          zv::ReadContext& ctx);
 
   Kind kind_ = Kind::Setting;
-  Property property_ = Property::ActiveSelf;
+  const zv::ObjectProperty* property_ = nullptr;  // the object's own, by its script name
   std::string ref_;
   std::string component_;
   std::string name_;  // field, property, setting key or static name as written

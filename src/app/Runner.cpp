@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <thread>
@@ -37,6 +38,208 @@ void PrintErrors(const zv::ContentErrors& errors, std::ostream& err) {
   for (const auto& e : errors) err << e.ToString() << "\n";
 }
 
+// Each step of a run answers with the exit code when the run ends there, or nothing to go on.
+using Outcome = std::optional<int>;
+
+// The data folder is this process's before anything (services included) writes to it.
+Outcome TakeDataFolder(const RunOptions& options, std::unique_ptr<zv::DataFolderLock>& lock,
+                       std::ostream& err) {
+  std::error_code ec;
+  std::filesystem::create_directories(options.dataDir, ec);
+  if (ec) {
+    err << options.dataDir.string() << ": cannot create the data folder: " << ec.message() << "\n";
+    return kExitFailure;
+  }
+  std::string lockError;
+  lock = zv::DataFolderLock::Take(options.dataDir, lockError);
+  if (!lock) {
+    err << lockError << "\n";
+    return kExitFailure;
+  }
+  return std::nullopt;
+}
+
+Outcome PrepareWorld(zv::World& world, zv::SceneManager& scenes, const RunOptions& options,
+                     std::unique_ptr<zv::DataFolderLock>& lock, std::ostream& err) {
+  zv::ContentErrors errors;
+  if (!scenes.LoadProject(errors)) {
+    PrintErrors(errors, err);
+    return kExitBadInput;
+  }
+  if (Outcome exit = TakeDataFolder(options, lock, err)) return exit;
+  if (!ServiceSetup::Install(world, options, err)) return kExitBadInput;
+  if (options.screen) {
+    world.project().screenWidth = options.screen->first;
+    world.project().screenHeight = options.screen->second;
+  }
+  return std::nullopt;
+}
+
+// The whole script is read and checked before anything runs.
+Outcome ReadScript(const RunOptions& options, const zv::ProjectSettings& project,
+                   std::optional<RunnerScript>& script, std::ostream& err) {
+  if (!options.script) return std::nullopt;
+  const std::string scriptName = options.script->string();
+  std::string why;
+  const auto text = zv::InputFile::Read(*options.script, why);
+  if (!text) {
+    err << scriptName << ": cannot read the script (" << why << ")\n";
+    return kExitBadInput;
+  }
+  std::vector<std::string> problems;
+  script = RunnerScript::ParseText(*text, project, problems);
+  if (!script) {
+    for (const auto& p : problems) err << scriptName << ": " << p << "\n";
+    return kExitBadInput;
+  }
+  return std::nullopt;
+}
+
+// The settings store in the data folder, with the run's settings written first.
+Outcome OpenSettings(zv::World& world, const RunOptions& options, zv::SettingsStore*& settings,
+                     std::ostream& err) {
+  zv::DataFolder::SetCurrent(world, options.dataDir);
+  std::unique_ptr<zv::SettingsStore> store;
+  try {
+    store = zv::SettingsStore::Open(options.dataDir / "settings.db");
+  } catch (const std::exception& e) {
+    err << (options.dataDir / "settings.db").string() << ": " << e.what() << "\n";
+    return kExitFailure;
+  }
+  if (!store) {
+    err << (options.dataDir / "settings.db").string() << ": cannot open the settings store\n";
+    return kExitFailure;
+  }
+  for (const auto& [key, value] : options.settings) store->SetInt(key, value);
+  settings = store.get();
+  world.SetService<zv::SettingsStore>(std::move(store));
+  return std::nullopt;
+}
+
+// The desktop window opens before the first scene loads, so sound goes to its device from the
+// start. Without a display the run goes on headless, paced to real time.
+Outcome OpenWindow(zv::World& world, const RunOptions& options, zv::DesktopPlayer*& player,
+                   std::ostream& err) {
+  if (!options.desktop) return std::nullopt;
+  auto& desktop = world.AddSystem<zv::DesktopPlayer>();
+  std::string why;
+  if (desktop.Create(world, {}, why)) {
+    player = &desktop;
+  } else if (options.screenshot) {
+    err << options.screenshot->string() << ": a screenshot needs the desktop window, and " << why
+        << "; try: " << kVirtualDisplayHint << "\n";
+    return kExitFailure;
+  } else {
+    zv::log::Runner(why + ": running headless");
+    err << "for the game's window without a display, use a virtual one: " << kVirtualDisplayHint
+        << "\n";
+  }
+  return std::nullopt;
+}
+
+// Headless paced runs: frame n is due n deltas after the pace started; after a long stall the
+// pace starts again instead of catching up.
+class Pacer {
+ public:
+  explicit Pacer(double dt) : dt_(dt), start_(std::chrono::steady_clock::now()) {}
+
+  void WaitForNextFrame() {
+    const auto due = start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                  std::chrono::duration<double>(static_cast<double>(frame_) * dt_));
+    const auto lag = std::chrono::steady_clock::now() - due;
+    if (lag > std::chrono::duration<double>(kMaxLagSeconds)) {
+      start_ = std::chrono::steady_clock::now();
+      frame_ = 0;
+    } else {
+      std::this_thread::sleep_until(due);
+    }
+    ++frame_;
+  }
+
+ private:
+  double dt_;
+  std::chrono::steady_clock::time_point start_;
+  long long frame_ = 0;
+};
+
+// How the frames ended: an exit code when a failure ended them, and whether a signal did.
+struct FramesEnd {
+  Outcome exit;
+  bool interrupted = false;
+  long long frames = 0;
+};
+
+FramesEnd RunFrames(zv::World& world, zv::SceneManager& scenes, std::optional<RunnerScript>& script,
+                    StepContext& ctx, zv::DesktopPlayer* player, const RunOptions& options,
+                    std::ostream& err) {
+  const std::string scriptName = options.script ? options.script->string() : "";
+  Pacer pacer(options.dt);
+  FramesEnd end;
+  while (true) {
+    const double now = world.time().realTime;
+    if (script) {
+      script->RunDue(now, ctx);
+      if (!ctx.failures().empty()) {
+        for (const auto& f : ctx.failures()) err << scriptName << ": " << f << "\n";
+        end.exit = kExitBadInput;
+        return end;
+      }
+      if (ctx.quitRequested()) break;
+    }
+    if (options.frames && end.frames >= *options.frames) break;
+    if (!options.frames && options.seconds && now + kTimeTolerance >= *options.seconds) break;
+    if (StopSignal::Raised()) {
+      end.interrupted = true;
+      break;
+    }
+    double dt = options.dt;
+    if (player) {
+      // The window keeps the pace (vsync, else its limiter) and hands over the real delta.
+      dt = player->BeginFrame(world);
+      if (player->quitRequested()) break;
+    } else if (options.paced) {
+      pacer.WaitForNextFrame();
+    }
+    world.Step(dt);
+    if (player) player->EndFrame();
+    ++end.frames;
+    if (!scenes.errors().empty()) {
+      PrintErrors(scenes.errors(), err);
+      end.exit = kExitBadInput;
+      return end;
+    }
+    if (world.quitRequested()) break;
+  }
+  return end;
+}
+
+// After the frames: the screenshot, the window closed, the steps that never came due.
+int Finish(zv::World& world, zv::DesktopPlayer* player, std::optional<RunnerScript>& script,
+           StepContext& ctx, const FramesEnd& end, const RunOptions& options, std::ostream& err) {
+  if (player && options.screenshot) {
+    std::string why;
+    if (!player->SaveScreenshot(world, *options.screenshot, why)) {
+      err << why << "\n";
+      return kExitFailure;
+    }
+    zv::log::Runner("screenshot written to " + options.screenshot->string());
+  }
+  if (player) player->Destroy();
+
+  if (script && !end.interrupted) {
+    for (const ScriptStep* s : script->Pending()) {
+      ctx.Begin(s->index);
+      ctx.Warn("did not run: it is due at " + zv::FormatReal(s->at) + " s, the run ended at " +
+               zv::FormatReal(world.time().realTime) + " s");
+    }
+  }
+  if (end.interrupted) {
+    zv::log::Runner("stopped by a signal after " + std::to_string(end.frames) + " frames");
+    return options.paced ? kExitOk : kExitFailure;
+  }
+  return kExitOk;
+}
+
 }  // namespace
 
 Runner::Runner(RunOptions options, std::ostream& err) : options_(std::move(options)), err_(err) {}
@@ -53,85 +256,14 @@ void Runner::LogSceneLoads(zv::SceneManager& scenes) {
 int Runner::Run() {
   zv::World world;
   auto& scenes = world.AddSystem<zv::SceneManager>(world, zv::ContentFolder(options_.content));
-
-  zv::ContentErrors errors;
-  if (!scenes.LoadProject(errors)) {
-    PrintErrors(errors, err_);
-    return kExitBadInput;
-  }
-  // The data folder is this process's before anything (services included) writes to it.
-  std::error_code ec;
-  std::filesystem::create_directories(options_.dataDir, ec);
-  if (ec) {
-    err_ << options_.dataDir.string() << ": cannot create the data folder: " << ec.message()
-         << "\n";
-    return kExitFailure;
-  }
-  std::string lockError;
-  dataLock_ = zv::DataFolderLock::Take(options_.dataDir, lockError);
-  if (!dataLock_) {
-    err_ << lockError << "\n";
-    return kExitFailure;
-  }
-  if (!ServiceSetup::Install(world, options_, err_)) return kExitBadInput;
-  if (options_.screen) {
-    world.project().screenWidth = options_.screen->first;
-    world.project().screenHeight = options_.screen->second;
-  }
-
-  // The whole script is read and checked before anything runs.
+  if (Outcome exit = PrepareWorld(world, scenes, options_, dataLock_, err_)) return *exit;
   std::optional<RunnerScript> script;
-  const std::string scriptName = options_.script ? options_.script->string() : "";
-  if (options_.script) {
-    std::string why;
-    const auto text = zv::InputFile::Read(*options_.script, why);
-    if (!text) {
-      err_ << scriptName << ": cannot read the script (" << why << ")\n";
-      return kExitBadInput;
-    }
-    std::vector<std::string> problems;
-    script = RunnerScript::ParseText(*text, world.project(), problems);
-    if (!script) {
-      for (const auto& p : problems) err_ << scriptName << ": " << p << "\n";
-      return kExitBadInput;
-    }
-  }
-
-  zv::DataFolder::SetCurrent(world, options_.dataDir);
-  std::unique_ptr<zv::SettingsStore> store;
-  try {
-    store = zv::SettingsStore::Open(options_.dataDir / "settings.db");
-  } catch (const std::exception& e) {
-    err_ << (options_.dataDir / "settings.db").string() << ": " << e.what() << "\n";
-    return kExitFailure;
-  }
-  if (!store) {
-    err_ << (options_.dataDir / "settings.db").string() << ": cannot open the settings store\n";
-    return kExitFailure;
-  }
-  for (const auto& [key, value] : options_.settings) store->SetInt(key, value);
-  zv::SettingsStore& settings = *store;
-  world.SetService<zv::SettingsStore>(std::move(store));
+  if (Outcome exit = ReadScript(options_, world.project(), script, err_)) return *exit;
+  zv::SettingsStore* settings = nullptr;
+  if (Outcome exit = OpenSettings(world, options_, settings, err_)) return *exit;
   world.random().Seed(options_.seed);
-
-  // The desktop window opens before the first scene loads, so sound goes to its device from the
-  // start. Without a display the run goes on headless, paced to real time.
   zv::DesktopPlayer* player = nullptr;
-  if (options_.desktop) {
-    auto& desktop = world.AddSystem<zv::DesktopPlayer>();
-    std::string why;
-    if (desktop.Create(world, {}, why)) {
-      player = &desktop;
-    } else if (options_.screenshot) {
-      err_ << options_.screenshot->string() << ": a screenshot needs the desktop window, and "
-           << why << "; try: " << kVirtualDisplayHint << "\n";
-      return kExitFailure;
-    } else {
-      zv::log::Runner(why + ": running headless");
-      err_ << "for the game's window without a display, use a virtual one: " << kVirtualDisplayHint
-           << "\n";
-    }
-  }
+  if (Outcome exit = OpenWindow(world, options_, player, err_)) return *exit;
 
   LogSceneLoads(scenes);
   const std::string start = options_.scene.value_or(world.project().scenes.front());
@@ -139,79 +271,10 @@ int Runner::Run() {
     PrintErrors(scenes.errors(), err_);
     return kExitBadInput;
   }
-
-  StepContext ctx(world, scenes, settings);
-  auto paceStart = std::chrono::steady_clock::now();
-  long long frame = 0;
-  long long pacedFrame = 0;
-  bool interrupted = false;
-  while (true) {
-    const double now = world.time().realTime;
-    if (script) {
-      script->RunDue(now, ctx);
-      if (!ctx.failures().empty()) {
-        for (const auto& f : ctx.failures()) err_ << scriptName << ": " << f << "\n";
-        return kExitBadInput;
-      }
-      if (ctx.quitRequested()) break;
-    }
-    if (options_.frames && frame >= *options_.frames) break;
-    if (!options_.frames && options_.seconds && now + kTimeTolerance >= *options_.seconds) break;
-    if (StopSignal::Raised()) {
-      interrupted = true;
-      break;
-    }
-    double dt = options_.dt;
-    if (player) {
-      // The window keeps the pace (vsync, else its limiter) and hands over the real delta.
-      dt = player->BeginFrame(world);
-      if (player->quitRequested()) break;
-    } else if (options_.paced) {
-      const auto due =
-          paceStart +
-          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-              std::chrono::duration<double>(static_cast<double>(pacedFrame) * options_.dt));
-      const auto lag = std::chrono::steady_clock::now() - due;
-      if (lag > std::chrono::duration<double>(kMaxLagSeconds)) {
-        paceStart = std::chrono::steady_clock::now();
-        pacedFrame = 0;
-      } else {
-        std::this_thread::sleep_until(due);
-      }
-      ++pacedFrame;
-    }
-    world.Step(dt);
-    if (player) player->EndFrame();
-    ++frame;
-    if (!scenes.errors().empty()) {
-      PrintErrors(scenes.errors(), err_);
-      return kExitBadInput;
-    }
-    if (world.quitRequested()) break;
-  }
-
-  if (player && options_.screenshot) {
-    std::string why;
-    if (!player->SaveScreenshot(world, *options_.screenshot, why)) {
-      err_ << why << "\n";
-      return kExitFailure;
-    }
-    zv::log::Runner("screenshot written to " + options_.screenshot->string());
-  }
-  if (player) player->Destroy();
-
-  if (script && !interrupted) {
-    for (const ScriptStep* s : script->Pending()) {
-      ctx.Begin(s->index);
-      ctx.Warn("did not run: it is due at " + zv::FormatReal(s->at) + " s, the run ended at " +
-               zv::FormatReal(world.time().realTime) + " s");
-    }
-  }
-  if (interrupted) {
-    zv::log::Runner("stopped by a signal after " + std::to_string(frame) + " frames");
-    return options_.paced ? kExitOk : kExitFailure;
-  }
-  return kExitOk;
+  StepContext ctx(world, scenes, *settings);
+  const FramesEnd end = RunFrames(world, scenes, script, ctx, player, options_, err_);
+  if (end.exit) return *end.exit;
+  return Finish(world, player, script, ctx, end, options_, err_);
 }
 
 }  // namespace app

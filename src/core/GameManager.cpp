@@ -1,12 +1,10 @@
 #include "core/GameManager.h"
 
-#include <exception>
-#include <stdexcept>
-#include "core/InstanceLookup.h"
-
 #include "ads/AddsCalling.h"
+#include "core/InstanceLookup.h"
+#include "core/PlayerControl.h"
 #include "core/SceneMethods.h"
-#include "level/ControllerInputManager.h"
+#include "core/ServiceCall.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -42,7 +40,7 @@ void GameManager::FixedUpdate() {
 
 void GameManager::InitAllBehavior() {
   zv::Time::SetTargetFrameRate(60);
-  Controller = Player ? Player->gameObject()->GetComponent<ControllerInputManager>() : nullptr;
+  Controller = Player ? Player->gameObject()->GetComponent<PlayerControl>() : nullptr;
   m_InitAllBehavior.Invoke();
 }
 
@@ -64,33 +62,18 @@ void GameManager::TimeScale(float time) {
 }
 
 void GameManager::Ads() {
-  try {
-    zv::Ref<AddsCalling> ads = AddsCalling::Instance();
-    if (!ads) throw std::runtime_error("no ad façade");
-    ads->ShowAds();
-  } catch (...) {
-    zv::log::Error("Ads not working in Game Manager");
-  }
+  CallService<AddsCalling>([&](AddsCalling& ads) { ads.ShowAds(); },
+                           [&] { zv::log::Error("Ads not working in Game Manager"); });
 }
 
 void GameManager::RewardedAds() {
-  try {
-    zv::Ref<AddsCalling> ads = AddsCalling::Instance();
-    if (!ads) throw std::runtime_error("no ad façade");
-    ads->ShowRewardedAds();
-  } catch (...) {
-    zv::log::Error("Error in Rewarded Ads");
-  }
+  CallService<AddsCalling>([&](AddsCalling& ads) { ads.ShowRewardedAds(); },
+                           [&] { zv::log::Error("Error in Rewarded Ads"); });
 }
 
 void GameManager::GoogleAnalytic(const std::string& str) {
-  try {
-    zv::Ref<AnalyticsManager> analytics = AnalyticsManager::Instance();
-    if (!analytics) throw std::runtime_error("no analytics");
-    analytics->LogScreen(str);
-  } catch (...) {
-    zv::log::Info(str);
-  }
+  CallService<AnalyticsManager>([&](AnalyticsManager& analytics) { analytics.LogScreen(str); },
+                                [&] { zv::log::Info(str); });
 }
 
 void GameManager::JoinInitialisePass(const MulticastCallback::Entry& init, const std::string& who) {

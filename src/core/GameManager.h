@@ -14,18 +14,18 @@ class Animator;
 
 namespace game {
 
-class ControllerInputManager;
+class PlayerControl;
 
 class GameManager : public zv::Behaviour {
  public:
   // The live instance; when none is stored, the first active one in the loaded scenes.
   [[nodiscard]] static zv::Ref<GameManager> Instance();
 
-  MulticastCallback m_InitAllBehavior;         // the initialise list, run once on the first frame
-  MulticastCallback m_TickUpdate;              // the per-frame list
-  MulticastCallback m_FixedTickUpdate;         // the per-physics-step list
-  zv::Ref<zv::Animator> Player;                // the player character's animation controller
-  zv::Ref<ControllerInputManager> Controller;  // found on the Player's object at initialisation
+  MulticastCallback m_InitAllBehavior;  // the initialise list, run once on the first frame
+  MulticastCallback m_TickUpdate;       // the per-frame list
+  MulticastCallback m_FixedTickUpdate;  // the per-physics-step list
+  zv::Ref<zv::Animator> Player;         // the player character's animation controller
+  zv::Ref<PlayerControl> Controller;    // the player's input, found on its object at initialisation
 
   // Frame rate 60, finds the player's input component, runs every queued Init in order.
   void InitAllBehavior();

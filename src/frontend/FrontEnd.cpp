@@ -1,8 +1,7 @@
 #include "frontend/FrontEnd.h"
 
-#include <stdexcept>
-
 #include "ads/AddsCalling.h"
+#include "core/ServiceCall.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -39,13 +38,9 @@ void FrontEnd::ShowTutorial(const zv::Ref<zv::GameObject>& panel) {
 }
 
 void FrontEnd::OnAds(const std::function<void(AddsCalling&)>& request, const std::string& failure) {
-  try {
-    zv::Ref<AddsCalling> ads = AddsCalling::Instance();
-    if (!ads) throw std::runtime_error("no ad façade");
-    request(*ads);
-  } catch (...) {
+  CallService<AddsCalling>(request, [&] {
     if (!failure.empty()) zv::log::Error(failure);
-  }
+  });
 }
 
 void FrontEnd::Interstitial(const std::string& failure) {
@@ -65,13 +60,8 @@ void FrontEnd::StorePage(const std::string& failure) {
 }
 
 void FrontEnd::Analytics(const std::string& screen) {
-  try {
-    zv::Ref<AnalyticsManager> analytics = AnalyticsManager::Instance();
-    if (!analytics) throw std::runtime_error("no analytics");
-    analytics->LogScreen(screen);
-  } catch (...) {
-    zv::log::Error("Nothing Found");
-  }
+  CallService<AnalyticsManager>([&](AnalyticsManager& analytics) { analytics.LogScreen(screen); },
+                                [&] { zv::log::Error("Nothing Found"); });
 }
 
 zv::Routine FrontEnd::LoadWithAd(Loading loading, std::string scene,

@@ -60,7 +60,6 @@ void ControllerInputManager::InputHandler() {
 }
 
 ZV_REGISTER_COMPONENT(ControllerInputManager, "ControllerInputManager",
-                      field("CanControl", &ControllerInputManager::CanControl),
                       field("m_Character", &ControllerInputManager::m_Character),
                       field("m_Cam", &ControllerInputManager::m_Cam),
                       field("m_CamForward", &ControllerInputManager::m_CamForward),

@@ -5,15 +5,14 @@
 #include <glm/glm.hpp>
 
 #include "core/IUpdateOptimizer.h"
-#include "platform/engine/Behaviour.h"
+#include "core/PlayerControl.h"
 
 namespace game {
 
 class CharacterController;
 
-class ControllerInputManager : public zv::Behaviour, public IUpdateOptimizer {
+class ControllerInputManager : public PlayerControl, public IUpdateOptimizer {
  public:
-  bool CanControl = true;  // false freezes the player's input
   zv::Ref<CharacterController> m_Character;
   zv::Ref<zv::Transform> m_Cam;  // the camera the stick is relative to; world axes when none
   glm::vec3 m_CamForward{0.0f};

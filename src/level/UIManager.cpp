@@ -7,6 +7,7 @@
 #include "ads/AddsCalling.h"
 #include "core/GameManager.h"
 #include "core/InstanceLookup.h"
+#include "core/ServiceCall.h"
 #include "frontend/level_selection_script.h"
 #include "level/Activity.h"
 #include "level/ActivityManager.h"
@@ -155,13 +156,8 @@ void UIManager::skiplevel() {
 }
 
 void UIManager::ShowAds() {
-  try {
-    zv::Ref<AddsCalling> ads = AddsCalling::Instance();
-    if (!ads) throw std::runtime_error("no ad façade");
-    ads->ShowAds();
-  } catch (...) {
-    zv::log::Error("No Ads Found");
-  }
+  CallService<AddsCalling>([&](AddsCalling& ads) { ads.ShowAds(); },
+                           [&] { zv::log::Error("No Ads Found"); });
 }
 
 void UIManager::RateUs() {

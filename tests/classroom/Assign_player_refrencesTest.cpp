@@ -7,12 +7,15 @@
 
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "classroom/GradingFixture.h"
 #include "classroom/Player_refrence.h"
 #include "frontend/level_selection_script.h"
 #include "level/ActivityManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Transform.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
 
@@ -125,6 +128,56 @@ TEST_F(RelayTest, HandPaperSwitchesActOnlyTheFirstTimeTheirObjectAppears) {
   cue("TakeLeft", false);
   cue("TakeLeft", true);
   EXPECT_FALSE(Active("Grading/Left")) << "a second appearance does nothing more";
+}
+
+TEST_F(RelayTest, AnalyticsAndPlacingTheTeacherGoThroughTheGameManager) {
+  nlohmann::json level = test::GradingLevel();
+  level.push_back(nlohmann::json::parse(
+      R"({ "name": "Spot", "position": [2, 0, -1.5], "rotation": [0, 90, 0] })"));
+  Assign_player_refrences& relay = Load(level);
+  // Without an analytics component the game manager logs the screen name itself.
+  relay.Analytics("Papers_Collected");
+  EXPECT_EQ(log.Count(zv::LogLevel::Info, "Papers_Collected"), 1) << log.Dump();
+
+  zv::Transform* player = tw.Find("Player")->transform();
+  relay.PlayerPosition(tw.Find("Spot")->transform());
+  EXPECT_NEAR(glm::distance(player->position(), glm::vec3(2, 0, -1.5)), 0, 1e-5);
+  EXPECT_NEAR(glm::dot(player->forward(), glm::vec3(1, 0, 0)), 1, 1e-5)
+      << "she faces the spot's way";
+  relay.PlayerPosition(nullptr);
+  EXPECT_NEAR(glm::distance(player->position(), glm::vec3(2, 0, -1.5)), 0, 1e-5)
+      << "no spot, no move";
+}
+
+TEST_F(RelayTest, WithoutAGameManagerAnalyticsAndPlacingReportAndChangeNothing) {
+  nlohmann::json level = test::GradingLevel();
+  level.erase(level.begin());  // the game manager
+  level.push_back(nlohmann::json::parse(R"({ "name": "Spot", "position": [2, 0, -1.5] })"));
+  Assign_player_refrences& relay = Load(level);
+  const glm::vec3 before = tw.Find("Player")->transform()->position();
+  relay.Analytics("Papers_Collected");
+  relay.PlayerPosition(tw.Find("Spot")->transform());
+  EXPECT_EQ(tw.Find("Player")->transform()->position(), before);
+  EXPECT_TRUE(log.Has(zv::LogLevel::Error, "Analytics on Relay: no GameManager")) << log.Dump();
+  EXPECT_TRUE(log.Has(zv::LogLevel::Error, "PlayerPosition on Relay: no GameManager"));
+}
+
+TEST_F(RelayTest, TheAwardIsShownAndHiddenByTheController) {
+  nlohmann::json level = test::GradingLevel();
+  for (auto& o : level) {
+    if (o["name"] != "Grading") continue;
+    o["components"][0]["award"] = {{"ref", "Grading/Award"}};
+    o["children"].push_back({{"name", "Award"}, {"active", false}});
+  }
+  Load(level);
+  Player_refrence& grading = *tw.Get<Player_refrence>("Grading");
+  grading.enablaward(true);
+  EXPECT_TRUE(Active("Grading/Award"));
+  grading.enablaward(false);
+  EXPECT_FALSE(Active("Grading/Award"));
+  grading.award = {};
+  grading.enablaward(true);  // a level without an award: nothing to show, nothing breaks
+  EXPECT_FALSE(Active("Grading/Award"));
 }
 
 }  // namespace

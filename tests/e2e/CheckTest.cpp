@@ -95,7 +95,7 @@ const Breakage kBreakages[] = {
     {"AssetWithoutKind", "assets/data/plain.json", R"({ "speed": 3 })",
      "assets/data/plain.json: /type: expected the asset's kind as a string in \"type\""},
     {"AssetOfUnknownFileType", "assets/notes.txt", "remember the milk",
-     "assets/notes.txt: expected a .json, .png, .wav or .obj asset"},
+     "assets/notes.txt: expected a .json, .obj, .png or .wav asset"},
     {"ServiceSettingsNotJson", "platform.json", "{ \"store\": ", "platform.json: line 1: "},
     {"ServiceSettingsWithoutRegion", "platform.json",
      R"({ "product": { "name": "Zelvora", "package": "p", "version": "1", "bundle": 1 },

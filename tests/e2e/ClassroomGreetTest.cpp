@@ -1,8 +1,8 @@
 // Plays the classroom's first activity through the real executable: the opening cut-scene is
 // skipped, the objectives arrive behind their indicator, the teacher walks to the desk, the action button opens the class monitor's
 // conversation on its own camera, three continue presses end it, the blackboard shot follows and
-// its end starts the closing cut-scene, which is skipped too, and its end completes the activity;
-// the marks turn green step by step.
+// the front row hands in its papers, the teacher collects them and grades three at her desk, which
+// completes the level; the marks turn green step by step.
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@ namespace {
 
 const std::string kScripts = std::string(ZV_SOURCE_DIR) + "/tests/e2e/scripts";
 
-TEST(ClassroomGreetTest, TheFirstActivityPlaysThroughToItsCompletion) {
+TEST(ClassroomGreetTest, TheFirstLevelPlaysThroughTheGreetingAndThreePapers) {
   const auto r =
-      zvtest::RunProcess::Zelvora({"run", "--scene", "Classroom", "--seconds", "20", "--script",
-                                   kScripts + "/classroom_greet.script.json"})
+      zvtest::RunProcess::Zelvora({"run", "--scene", "Classroom", "--seconds", "30", "--script",
+                                   kScripts + "/level0_greet_and_grade.script.json"})
           .TimeLimit(90)
           .Run();
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
@@ -52,13 +52,31 @@ TEST(ClassroomGreetTest, TheFirstActivityPlaysThroughToItsCompletion) {
   EXPECT_EQ(r.Probe("14.000", marks + "Show the lesson on the blackboard/Mark.Image.color"), green);
   EXPECT_EQ(r.Probe("14.000", brain + "activeCamera"), "CameraRig/Orbit");
   EXPECT_EQ(r.Probe("14.000", "Player.ControllerInputManager.CanControl"), "true");
-  EXPECT_NE(r.out.find(" info GreetTheClass_Activity_Completed"), std::string::npos);
-  // The closing cut-scene is the level's final one; skipped, the panel comes without the ad wait.
-  EXPECT_EQ(r.Probe("14.600", "Timelines.TimelineManager.lasttimeline"), "true");
-  EXPECT_EQ(r.Probe("16.000", "HUD/CompletePanel.activeSelf"), "true");
-  EXPECT_EQ(r.Probe("16.000", "HUD/CompletePanel/Inner.activeSelf"), "true");
-  EXPECT_EQ(r.Probe("16.000", "Timelines.TimelineManager.isSkip"), "true");
-  EXPECT_EQ(r.Probe("16.000", "setting coin"), "500");
+  // The front row holds up its papers and the briefing says what to do; it closes 4 s later.
+  const std::string level = "Activities/GreetTheClass/";
+  EXPECT_EQ(r.Probe("15.300", level + "Class/Briefing/Box/Text.Text.text"),
+            "\"The homework is done. Collect the papers from the front row.\"");
+  EXPECT_EQ(r.Probe("15.300", level + "Class/Briefing/Box.activeSelf"), "true");
+  EXPECT_EQ(r.Probe("15.600", "Class/Student1.Animator.state"), "\"HandPaper\"");
+  // At the front row the action button collects them: the teacher's left hand takes the papers
+  // during the cut-scene, and its signal sends her back to the desk.
+  EXPECT_EQ(r.Probe("17.000", "HUD/Controls/ActionButton.activeSelf"), "true");
+  EXPECT_EQ(r.Probe("17.500", level + "Collect.activeSelf"), "true");
+  EXPECT_NE(r.out.find(" service analytics-event Papers_Collected"), std::string::npos);
+  EXPECT_EQ(r.Probe("20.500", "Player/HandPapers/Left.activeSelf"), "true");
+  // At the desk: the grading panel with the first-time help; the papers move to her right hand.
+  EXPECT_EQ(r.Probe("22.800", level + "Class/Grading.activeSelf"), "true");
+  EXPECT_EQ(r.Probe("22.800", level + "Class/Grading/Tutorial.activeSelf"), "true");
+  EXPECT_EQ(r.Probe("22.800", "Player/HandPapers/Left.activeSelf"), "false");
+  EXPECT_EQ(r.Probe("22.800", "Player/HandPapers/Right.activeSelf"), "true");
+  EXPECT_EQ(r.Probe("23.600", level + "Class/Grading/Right/Value.Text.text"), "\"1\"");
+  EXPECT_EQ(r.Probe("25.200", level + "Class/Grading/Right/Value.Text.text"), "\"3\"");
+  // Three right grades complete the level half a second after the last.
+  EXPECT_NE(r.out.find("25.600 info GreetTheClass_Activity_Completed"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("25.600 info OnePassTime"), std::string::npos);
+  EXPECT_EQ(r.Probe("26.000", "HUD/CompletePanel.activeSelf"), "true");
+  EXPECT_EQ(r.Probe("26.000", "Player/HandPapers/Right.activeSelf"), "false");
+  EXPECT_EQ(r.Probe("26.000", "setting FirstGame"), "1");
   // Every click of the script was taken: the buttons were there when the player needed them.
   EXPECT_EQ(r.out.find("not taken"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("There is No Focus For Dialogue"), std::string::npos) << r.out;

@@ -35,9 +35,9 @@ TEST(ClassroomLevelTest, CompleteThenNextReloadsTheLevelWithTheNextIndex) {
       "6.600 probe HUD/Loading.activeSelf = true",
       "6.650 runner scene Classroom loaded (single)",
       "6.700 runner scene Controller loaded (additive)",
-      "6.700 service analytics-event GradePapers_Activity_Start",
-      "6.700 info GradePapers_Activity_Start",
-      "7.500 probe Activities/GradePapers.activeSelf = true",
+      "6.700 service analytics-event AskQuestions_Activity_Start",
+      "6.700 info AskQuestions_Activity_Start",
+      "7.500 probe Activities/AskQuestions.activeSelf = true",
       "7.500 probe HUD/CompletePanel.activeSelf = false",
   };
   const std::vector<std::string> lines = r.OutLines();

@@ -18,7 +18,7 @@ TEST(ClassroomWalkTest, TheTeacherWalksAndRunsDownTheAisleToTheBackWall) {
                      .TimeLimit(60)
                      .Run();
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
-  // A level without an opening script (the third), the teacher placed at the front first.
+  // A level index without an activity, the teacher placed at the front first.
   EXPECT_EQ(r.Probe("1.000", "Player.position"), "(0, 0, 2.2)") << r.out;
   EXPECT_EQ(r.Probe("1.800", "Player.Animator.params.Walk"), "1") << r.out;
   EXPECT_EQ(r.Probe("1.800", "Player.Animator.state"), "\"Walk\"") << r.out;

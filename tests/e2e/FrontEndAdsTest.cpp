@@ -34,51 +34,49 @@ bool Contains(const std::string& line, const std::string& part) {
   return line.find(part) != std::string::npos;
 }
 
-// A press that asked the ad layer for a rewarded ad: a network ad or the in-house stand-in, or the
-// screen's own failure line when the game has no ad set-up.
-bool AskedForRewarded(const std::vector<std::string>& lines) {
-  return Any(lines, [](const std::string& l) {
-    return l == "error Error in Rewarded Ads" || l.starts_with("service ad rewarded show") ||
-           l.starts_with("service ad interstitial show") || Contains(l, "All_Ads_Failed");
-  });
+// A press that showed the network's rewarded ad (the first scene's ad object is kept throughout).
+bool ShowedRewarded(const std::vector<std::string>& lines) {
+  return Any(lines,
+             [](const std::string& l) { return l.starts_with("service ad rewarded show "); });
 }
 
-// A press that opened this game's store page, or wrote `failure`.
-bool OpenedStorePage(const std::vector<std::string>& lines, const std::string& failure) {
-  return Any(lines, [&](const std::string& l) {
-    return (l.starts_with("service open-url ") && Contains(l, "/store/apps/details?id=")) ||
-           (!failure.empty() && l == "error " + failure);
+// A press that opened this game's store page.
+bool OpenedStorePage(const std::vector<std::string>& lines) {
+  return Any(lines, [](const std::string& l) {
+    return l.starts_with("service open-url ") &&
+           Contains(l, "/store/apps/details?id=com.quindle.zelvora");
   });
 }
 
 TEST(FrontEndAdsTest, RewardsAreGrantedWithThePressAndTheStoreButtonsOpenTheStorePage) {
   app::TempFolder temp("zelvora-front-end-ads-");
   const std::string data = (temp.path() / "data").string();
-  const auto r = zvtest::RunProcess::Zelvora({"run", "--seconds", "21", "--data-dir", data,
+  const auto r = zvtest::RunProcess::Zelvora({"run", "--seconds", "28", "--data-dir", data,
                                               "--script", kScripts + "/front_end_ads.script.json"})
                      .TimeLimit(60)
                      .Run();
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
+  // Each press waits for the ad before it to close, as a player would.
   const std::vector<std::string> expected = {
       "10.017 runner scene MainMenu loaded (single)",
       "10.700 probe setting coin = 1000",  // 500 to start with, 500 from the bonus
       "10.700 probe Canvas/Coins/Amount.Text.text = \"1000\"",
-      "14.550 runner scene CharacterSelection loaded (single)",
-      "15.700 probe Canvas/NotEnough.activeSelf = true",
-      "15.700 probe Canvas/NotEnough/Card/Info.Text.text = \"Get more cash to unlock this dress\"",
-      "15.700 probe setting coin = 1000",
-      "15.900 probe Canvas/NotEnough.activeSelf = false",
-      "15.900 probe Canvas/Coins/Amount.Text.text = \"1500\"",
-      "16.100 probe setting coin = 0",
-      "16.100 probe setting dress3_abs = 3",
-      "16.100 probe setting Dress = 3",
-      "16.217 runner scene LevelSelection loaded (single)",
-      "16.700 probe Canvas/Rewards/Unlock2.activeSelf = true",
-      "16.900 probe setting Activity = 1",
-      "16.900 probe Canvas/Levels/Level2.Button.interactable = true",
-      "16.900 probe Canvas/Rewards/Unlock2.activeSelf = false",
-      "16.900 probe Canvas/Rewards/Unlock3.activeSelf = true",
-      "20.000 probe setting Activity = 1",  // the ad's close grants nothing more
+      "17.550 runner scene CharacterSelection loaded (single)",
+      "18.000 probe Canvas/NotEnough.activeSelf = true",
+      "18.000 probe Canvas/NotEnough/Card/Info.Text.text = \"Get more cash to unlock this dress\"",
+      "18.000 probe setting coin = 1000",
+      "18.200 probe Canvas/NotEnough.activeSelf = false",
+      "18.200 probe Canvas/Coins/Amount.Text.text = \"1500\"",
+      "21.600 probe setting coin = 0",
+      "21.600 probe setting dress3_abs = 3",
+      "21.600 probe setting Dress = 3",
+      "21.817 runner scene LevelSelection loaded (single)",
+      "22.400 probe Canvas/Rewards/Unlock2.activeSelf = true",
+      "23.100 probe setting Activity = 1",
+      "23.100 probe Canvas/Levels/Level2.Button.interactable = true",
+      "23.100 probe Canvas/Rewards/Unlock2.activeSelf = false",
+      "23.100 probe Canvas/Rewards/Unlock3.activeSelf = true",
+      "27.000 probe setting Activity = 1",  // the ad's reward event (26.033) grants nothing more
   };
   const std::vector<std::string> lines = r.OutLines();
   size_t at = 0;
@@ -86,15 +84,21 @@ TEST(FrontEndAdsTest, RewardsAreGrantedWithThePressAndTheStoreButtonsOpenTheStor
     while (at < lines.size() && lines[at] != want) ++at;
     ASSERT_LT(at, lines.size()) << "missing or out of order: " << want << "\n" << r.out;
   }
-  EXPECT_TRUE(AskedForRewarded(At(lines, "10.600"))) << "menu bonus\n" << r.out;
-  EXPECT_TRUE(OpenedStorePage(At(lines, "10.800"), "Rating page not available")) << r.out;
-  EXPECT_TRUE(OpenedStorePage(At(lines, "10.900"), "Store page not available")) << r.out;
-  EXPECT_TRUE(AskedForRewarded(At(lines, "15.800"))) << "outfit bonus\n" << r.out;
-  EXPECT_TRUE(OpenedStorePage(At(lines, "16.150"), "Rating page not available")) << r.out;
-  EXPECT_TRUE(AskedForRewarded(At(lines, "16.800"))) << "rewarded unlock\n" << r.out;
-  // The level selection's rate-us opens the page or stays silent.
-  for (const std::string& l : At(lines, "17.000")) {
-    EXPECT_FALSE(l.starts_with("error ")) << l;
+  EXPECT_TRUE(ShowedRewarded(At(lines, "10.600"))) << "menu bonus\n" << r.out;
+  EXPECT_TRUE(OpenedStorePage(At(lines, "13.800"))) << "menu rate-us\n" << r.out;
+  EXPECT_TRUE(OpenedStorePage(At(lines, "13.900"))) << "menu more-games\n" << r.out;
+  EXPECT_TRUE(ShowedRewarded(At(lines, "18.100"))) << "outfit bonus\n" << r.out;
+  EXPECT_TRUE(OpenedStorePage(At(lines, "21.700"))) << "outfit rate-us\n" << r.out;
+  EXPECT_TRUE(ShowedRewarded(At(lines, "23.000"))) << "rewarded unlock\n" << r.out;
+  EXPECT_TRUE(
+      Any(At(lines, "26.033"),
+          [](const std::string& l) { return l.starts_with("service ad rewarded reward "); }))
+      << "the unlock's ad closed with its reward event\n"
+      << r.out;
+  EXPECT_TRUE(OpenedStorePage(At(lines, "26.500"))) << "level selection rate-us\n" << r.out;
+  for (const char* failure : {"Error in Rewarded Ads", "Rating page not available",
+                              "Store page not available", "No Ads"}) {
+    EXPECT_EQ(r.out.find(std::string(" error ") + failure + "\n"), std::string::npos) << r.out;
   }
   EXPECT_EQ(r.out.find(" warning "), std::string::npos) << r.out;
 }

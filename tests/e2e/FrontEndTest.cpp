@@ -58,23 +58,24 @@ TEST(FrontEndTest, FromTheSplashThroughAnOutfitPurchaseAndTheFirstLevelBackToThe
       "19.700 service analytics-event GreetTheClass_Activity_Start",
       "21.000 probe Player/Outfit/Dress/Dress1.activeSelf = true",
       "21.000 probe Player/Outfit/Dress/Dress0.activeSelf = false",
-      // Level 0 played through: to the desk, the talk with the class monitor, the board shot and
-      // the closing cut-scene (skipped), the same steps as the classroom's own run.
-      "35.367 service analytics-event GreetTheClass_Activity_Completed",
-      "39.400 probe setting coin = 500",
-      "39.400 probe setting Activity = 1",
-      "39.450 runner scene MainMenu loaded (single)",
-      "40.400 probe Canvas/Coins/Amount.Text.text = \"500\"",
-      "40.400 probe Canvas/Tutorial.activeSelf = false",
-      "43.950 runner scene CharacterSelection loaded (single)",
-      "43.950 info SelectedDress1",
-      "45.417 runner scene LevelSelection loaded (single)",
-      "45.900 probe Canvas/Levels/Level2.Button.interactable = true",
+      // Level 0 played through: to the desk, the talk with the class monitor, the board shot, the
+      // papers collected from the front row and three graded, the same steps as the classroom's
+      // own run.
+      "45.250 service analytics-event GreetTheClass_Activity_Completed",
+      "49.300 probe setting coin = 500",
+      "49.300 probe setting Activity = 1",
+      "49.350 runner scene MainMenu loaded (single)",
+      "50.300 probe Canvas/Coins/Amount.Text.text = \"500\"",
+      "50.300 probe Canvas/Tutorial.activeSelf = false",
+      "53.850 runner scene CharacterSelection loaded (single)",
+      "53.850 info SelectedDress1",
+      "55.317 runner scene LevelSelection loaded (single)",
+      "55.800 probe Canvas/Levels/Level2.Button.interactable = true",
       // The scene puts the rewarded-unlock button on the first locked level.
-      "45.900 probe Canvas/Rewards/Unlock3.activeSelf = true",
-      "46.100 probe Canvas/Loading.activeSelf = true",
-      "48.017 runner scene MainMenu loaded (single)",
-      "48.500 probe Canvas/QuitDialog.activeSelf = true",
+      "55.800 probe Canvas/Rewards/Unlock3.activeSelf = true",
+      "56.000 probe Canvas/Loading.activeSelf = true",
+      "57.917 runner scene MainMenu loaded (single)",
+      "58.400 probe Canvas/QuitDialog.activeSelf = true",
   };
   const std::vector<std::string> lines = r.OutLines();
   size_t at = 0;
@@ -84,7 +85,7 @@ TEST(FrontEndTest, FromTheSplashThroughAnOutfitPurchaseAndTheFirstLevelBackToThe
   }
   // The locked level's button takes no press; the quit dialog's Quit ends the run early.
   EXPECT_NE(r.out.find("click on \"Canvas/Levels/Level2\" not taken"), std::string::npos) << r.out;
-  EXPECT_LT(std::stod(lines.back()), 50.0) << r.out;
+  EXPECT_LT(std::stod(lines.back()), 60.0) << r.out;
   EXPECT_NE(r.out.find(" service quit"), std::string::npos) << r.out;
   // The privacy button opens the page platform.json names.
   const size_t page = r.out.find("10.600 service open-url ");

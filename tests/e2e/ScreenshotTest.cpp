@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -165,6 +166,79 @@ TEST(Screenshot, ABoxsShadowDarkensTheFloorBesideIt) {
   ASSERT_FALSE(without.rgb.empty());
   EXPECT_GT(darkFloor(with), 3000) << "a patch of shadow beside the box";
   EXPECT_LT(darkFloor(without), darkFloor(with) / 4) << "no such patch when it casts none";
+}
+
+TEST(Screenshot, ALineLaysItsMaterialsPictureAlongTheFloor) {
+  if (OnPath("xvfb-run").empty()) GTEST_SKIP() << "xvfb-run is not on PATH";
+  // Seen from straight above: a red line across a grey floor, flat on it as the guidance line
+  // lies, in a material with the chevron picture tiled along it, and the same without a picture.
+  auto scene = [](bool pictured) {
+    nlohmann::json material = {{"asset", pictured ? "arrows.json" : "plain.json"}};
+    return nlohmann::json::array(
+        {{{"name", "Camera"},
+          {"position", {0, 7, 0}},
+          {"rotation", {90, 0, 0}},
+          {"components", {{{"type", "Camera"}}}}},
+         {{"name", "Sun"}, {"rotation", {60, 30, 0}}},
+         {{"name", "Floor"},
+          {"position", {0, -0.05, 0}},
+          {"scale", {20, 0.1, 20}},
+          {"components",
+           {{{"type", "MeshRenderer"}, {"mesh", "cube"}, {"color", {0.5, 0.5, 0.5, 1}}}}}},
+         {{"name", "Line"},
+          {"rotation", {90, 0, 0}},
+          {"components",
+           {{{"type", "LineRenderer"},
+             {"positions", {{-3, 0.03, 0}, {3, 0.03, 0}}},
+             {"startWidth", 0.6},
+             {"endWidth", 0.6},
+             {"textureMode", "Tile"},
+             {"alignment", "TransformZ"},
+             {"material", material}}}}}});
+  };
+  auto content = [&](bool pictured) {
+    auto c = std::make_unique<zvtest::TempContent>();
+    c->Asset("arrows.json", {{"type", "Material"},
+                             {"shader", "Standard"},
+                             {"colors", {{"_Color", {1, 0.15, 0.15, 1}}}},
+                             {"texture", "arrows"}});
+    c->Asset("plain.json", {{"type", "Material"},
+                            {"shader", "Standard"},
+                            {"colors", {{"_Color", {1, 0.15, 0.15, 1}}}}});
+    c->Scene("Main", scene(pictured));
+    return c;
+  };
+  // Along the screen's middle row: how much of it is red, and how often it turns from light to
+  // dark red and back.
+  struct Row {
+    int red = 0;
+    int turns = 0;
+  };
+  auto along = [](const Picture& p) {
+    Row row;
+    bool light = false;
+    for (int x = 0; x < p.width; ++x) {
+      const unsigned char* c = p.At(x, p.height / 2);
+      if (c[0] < c[1] + 60 || c[0] < c[2] + 60) continue;
+      ++row.red;
+      const bool now = c[0] > 200;
+      if (now != light && x > 0) ++row.turns;
+      light = now;
+    }
+    return row;
+  };
+  const auto pictured = content(true);
+  const auto plain = content(false);
+  const Picture withPicture = Shot(pictured->root().string(), "0.5");
+  const Picture withoutPicture = Shot(plain->root().string(), "0.5");
+  ASSERT_FALSE(withPicture.rgb.empty());
+  ASSERT_FALSE(withoutPicture.rgb.empty());
+  const Row a = along(withPicture);
+  const Row b = along(withoutPicture);
+  EXPECT_GT(a.red, 500) << "the line crosses the screen";
+  EXPECT_GT(b.red, 500);
+  EXPECT_GE(a.turns, 12) << "chevrons, one per line's width, light and dark in turn";
+  EXPECT_LE(b.turns, 2) << "a plain material is one even colour";
 }
 
 }  // namespace

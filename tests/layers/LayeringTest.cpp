@@ -5,6 +5,9 @@
 //   platform  the other platform/ modules
 //   game      core, level, classroom, frontend, ads, services
 //   app       app
+//
+// Inside the game, core (the level's hub and shared data) sits below the folders of the scenes
+// (level, classroom, frontend); the game's ad and analytics services are used from both sides.
 
 #include <filesystem>
 #include <fstream>
@@ -37,7 +40,17 @@ std::optional<int> LayerOf(const std::string& path) {
   return std::nullopt;
 }
 
-// "file:line includes X (layer) from the Y layer" for every include of a higher layer.
+// Inside the game layer: core below the scene folders; none for the other folders.
+std::optional<int> GameRankOf(const std::string& path) {
+  static const std::regex core(R"(^core/)");
+  static const std::regex scenes(R"(^(level|classroom|frontend)/)");
+  if (std::regex_search(path, core)) return 0;
+  if (std::regex_search(path, scenes)) return 1;
+  return std::nullopt;
+}
+
+// "file:line includes X (layer) from the Y layer" for every include of a higher layer, and
+// "file:line includes X from core" for core reaching up into a scene folder.
 std::vector<std::string> WrongWayIncludes(const std::string& file, const std::string& text) {
   std::vector<std::string> found;
   const std::optional<int> own = LayerOf(file);
@@ -49,10 +62,15 @@ std::vector<std::string> WrongWayIncludes(const std::string& file, const std::st
     std::smatch m;
     if (!std::regex_search(line, m, include)) continue;
     const std::optional<int> target = LayerOf(m[1].str());
+    const std::string where = file + ":" + std::to_string(number) + " includes " + m[1].str();
     if (target && *target > *own) {
-      found.push_back(file + ":" + std::to_string(number) + " includes " + m[1].str() + " (" +
-                      kLayerNames[*target] + ") from the " + kLayerNames[*own] + " layer");
+      found.push_back(where + " (" + kLayerNames[*target] + ") from the " + kLayerNames[*own] +
+                      " layer");
+      continue;
     }
+    const std::optional<int> ownRank = GameRankOf(file);
+    const std::optional<int> targetRank = GameRankOf(m[1].str());
+    if (ownRank && targetRank && *targetRank > *ownRank) found.push_back(where + " from core");
   }
   return found;
 }
@@ -89,7 +107,10 @@ TEST(Layering, TheCheckTellsTheLayersApart) {
       {"platform/engine/World.cpp", "platform/physics/PhysicsWorld.h", true},
       {"platform/reflect/Registry.cpp", "platform/engine/Log.h", false},
       {"level/Teacher.cpp", "app/Runner.h", true},
-      {"core/GameManager.cpp", "level/ControllerInputManager.h", false},  // one layer
+      {"core/GameManager.cpp", "level/ControllerInputManager.h", true},  // core below the scenes
+      {"core/GameManager.cpp", "ads/AddsCalling.h", false},
+      {"level/CameraManager.cpp", "core/GameManager.h", false},
+      {"classroom/Lesson.cpp", "level/Teacher.h", false},
       {"app/Runner.cpp", "platform/scene/SceneManager.h", false},
       {"level/Teacher.cpp", "Teacher.h", false},  // beside it
   };

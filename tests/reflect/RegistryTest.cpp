@@ -30,6 +30,18 @@ class Derived : public Base {
 
 class Leaf : public Derived {};
 
+// A plain class first, so the registered base lies at an offset inside the object: reading a
+// base's field through the derived type's pointer would write beside it.
+struct Padding {
+  virtual ~Padding() = default;
+  double pad[4] = {};
+};
+
+class Shifted : public Padding, public Derived {
+ public:
+  int Own = 0;
+};
+
 class Abstract : public zv::Behaviour {
  public:
   virtual void Must() = 0;
@@ -63,6 +75,8 @@ ZV_REGISTER_COMPONENT(Base, "TestRegBase", field("Power", &Base::Power),
                       operation("Charge", &Base::Charge), operation("Shout", &Base::Shout));
 ZV_REGISTER_COMPONENT(Derived, "TestRegDerived", operation("Boost", &Derived::Boost));
 ZV_REGISTER_COMPONENT(test_registry::Abstract, "TestRegAbstract");
+ZV_REGISTER_COMPONENT(test_registry::Shifted, "TestRegShifted",
+                      field("Own", &test_registry::Shifted::Own).Required());
 ZV_REGISTER_RECORD(test_registry::Point, "TestRegPoint", field("x", &test_registry::Point::x),
                    field("y", &test_registry::Point::y));
 ZV_REGISTER_COMPONENT(Plotter, "TestRegPlotter", field("At", &Plotter::At),
@@ -170,6 +184,53 @@ TEST_F(RegistryTest, AnUnregisteredSubclassTakesItsNearestRegisteredType) {
   EXPECT_EQ(reg.TypeOf(*leaf), reg.Find("TestRegDerived"));
   EXPECT_EQ(leaf->TypeName(), "TestRegDerived");
   EXPECT_NE(reg.FindOperation(*leaf, "Boost"), nullptr);
+}
+
+TEST_F(RegistryTest, ABasesFieldsAreReadAndPrintedThroughTheBaseInEveryDerivedType) {
+  const zv::TypeInfo* shifted = reg.Find("TestRegShifted");
+  ASSERT_NE(shifted, nullptr);
+  EXPECT_EQ(shifted->Base(), reg.Find("TestRegDerived"));
+  EXPECT_EQ(shifted->Base()->Base(), reg.Find("TestRegBase"));
+  EXPECT_EQ(reg.Find("TestRegBase")->Base(), nullptr);
+  EXPECT_EQ(reg.Find("TestRegPoint")->Base(), nullptr) << "records have no chain";
+
+  tw.Load(
+      {{{"name", "S"}, {"components", {{{"type", "TestRegShifted"}, {"Power", 7}, {"Own", 2}}}}}});
+  auto* s = tw.Get<test_registry::Shifted>("S");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->Power, 7);
+  EXPECT_EQ(s->Own, 2);
+  const zv::FieldInfo* power = shifted->FindField("Power");
+  ASSERT_NE(power, nullptr);
+  EXPECT_EQ(power->print(shifted->SelfFor(*power, *s)), "7");
+  EXPECT_EQ(tw->CreateGameObject("Other")
+                ->AddComponent("TestRegShifted")
+                ->gameObject()
+                ->GetComponent("TestRegBase")
+                ->TypeName(),
+            "TestRegShifted");
+
+  zv::ContentErrors errors;
+  EXPECT_EQ(
+      tw.Build({{{"name", "S"}, {"components", {{{"type", "TestRegShifted"}, {"Power", "x"}}}}}},
+               errors),
+      nullptr);
+  EXPECT_THAT(Describe(errors), ::testing::HasSubstr("/components/0/Power: expected an integer"));
+  EXPECT_THAT(Describe(errors), ::testing::HasSubstr("/components/0/Own: expected an integer"))
+      << "a required field is reported for the type that declares it";
+}
+
+// A row repeated on a derived type hides the base's own: declare it once, on the base.
+TEST_F(RegistryTest, NoRegisteredTypeRepeatsAFieldOfItsBases) {
+  std::vector<std::string> repeated;
+  for (const zv::TypeInfo* t : reg.Types()) {
+    const zv::TypeInfo* base = t->Base();
+    if (!base) continue;
+    for (const zv::FieldInfo& f : t->fields) {
+      if (base->FindField(f.name)) repeated.push_back(t->name + "." + f.name);
+    }
+  }
+  EXPECT_THAT(repeated, ::testing::IsEmpty());
 }
 
 TEST_F(RegistryTest, AddComponentByNameMakesOnlyConcreteComponentTypes) {

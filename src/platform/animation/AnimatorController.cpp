@@ -8,6 +8,7 @@
 #include "platform/animation/StateMachineBehaviour.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "platform/reflect/KeyedRead.h"
 #include "platform/reflect/NestedReadContext.h"
 #include "platform/reflect/Registry.h"
 #include "platform/reflect/RereadContext.h"
@@ -56,43 +57,6 @@ void CheckKeys(const Json& object, const std::string& path,
       ctx.Error(path + "/" + key, Quote(key) + " is not a key of " + what + " (" + list + ")");
     }
   }
-}
-
-// A number at object[key] that `fits`; left as it is when absent and not required.
-bool ReadNumber(const Json& object, const char* key, const std::string& path, double& out,
-                bool required, const std::string& expected, const std::function<bool(double)>& fits,
-                ReadContext& ctx) {
-  const std::string at = path + "/" + key;
-  if (!object.contains(key)) {
-    if (!required) return true;
-    ctx.Error(at, "expected " + expected);
-    return false;
-  }
-  const Json& v = object[key];
-  if (!v.is_number() || !std::isfinite(v.get<double>()) || !fits(v.get<double>())) {
-    ctx.Error(at, "expected " + expected + ", got " + JsonExcerpt(v));
-    return false;
-  }
-  out = v.get<double>();
-  return true;
-}
-
-// A non-empty string at object[key]; left as it is when absent and not required.
-bool ReadText(const Json& object, const char* key, const std::string& path, std::string& out,
-              bool required, const std::string& expected, ReadContext& ctx) {
-  const std::string at = path + "/" + key;
-  if (!object.contains(key)) {
-    if (!required) return true;
-    ctx.Error(at, "expected " + expected);
-    return false;
-  }
-  const Json& v = object[key];
-  if (!v.is_string() || v.get<std::string>().empty()) {
-    ctx.Error(at, "expected " + expected + ", got " + JsonExcerpt(v));
-    return false;
-  }
-  out = v.get<std::string>();
-  return true;
 }
 
 bool IsWhole(const Json& v) {
@@ -197,8 +161,8 @@ void ReadParameters(const Json& doc, Parsed& out, ReadContext& ctx) {
     if (!IsObjectEntry(p, at, "a parameter { \"name\", \"kind\", \"default\" }", ctx)) continue;
     CheckKeys(p, at, {"name", "kind", "default"}, "a parameter", ctx);
     AnimatorController::Parameter param;
-    if (!ReadText(p, "name", at, param.name, true, "the parameter's name (a non-empty string)",
-                  ctx)) {
+    if (!ReadKeyedText(p, "name", at, param.name, true, "the parameter's name (a non-empty string)",
+                       ctx)) {
       continue;
     }
     if (out.FindParameter(param.name) != AnimatorController::kNone) {
@@ -239,14 +203,14 @@ void ReadEvents(const Json& state, const std::string& at, AnimatorController::St
     AnimatorController::Event event;
     double time = 0;
     const float length = s.length;
-    bool ok = ReadNumber(
+    bool ok = ReadKeyedNumber(
         ev, "time", e, time, true,
         lengthKnown
             ? "the event's time in seconds within the clip (0 to " + FormatReal(length) + ")"
             : std::string("the event's time in seconds within the clip"),
         [&](double t) { return t >= 0 && (!lengthKnown || t <= length + 1e-6); }, ctx);
-    ok = ReadText(ev, "call", e, event.call, true,
-                  "the name of the operation to call (a non-empty string)", ctx) &&
+    ok = ReadKeyedText(ev, "call", e, event.call, true,
+                       "the name of the operation to call (a non-empty string)", ctx) &&
          ok;
     if (ev.contains("arg")) {
       if (ev["arg"].is_string()) {
@@ -288,7 +252,7 @@ void ReadBehaviours(const Json& state, const std::string& at, AnimatorController
     }
     ctx.assets.clear();
     const int before = ctx.errors();
-    type->ReadFields(type->cast(trial.get()), entry, ctx, b, {"type"});
+    type->ReadFields(*trial, entry, ctx, b, {"type"});
     if (ctx.errors() != before) continue;
     s.behaviours.push_back({type, entry, std::move(ctx.assets)});
   }
@@ -315,7 +279,8 @@ void ReadStates(const Json& doc, Parsed& out, ParseContext& ctx) {
               {"name", "length", "loop", "rootMotion", "rootTurn", "speed", "events", "behaviours"},
               "a state", ctx);
     AnimatorController::State s;
-    if (!ReadText(st, "name", at, s.name, true, "the state's name (a non-empty string)", ctx)) {
+    if (!ReadKeyedText(st, "name", at, s.name, true, "the state's name (a non-empty string)",
+                       ctx)) {
       continue;
     }
     if (s.name == "*") {
@@ -330,7 +295,7 @@ void ReadStates(const Json& doc, Parsed& out, ParseContext& ctx) {
       continue;
     }
     double length = 1;
-    const bool lengthKnown = ReadNumber(
+    const bool lengthKnown = ReadKeyedNumber(
         st, "length", at, length, true, "the clip's length in seconds (0.001 to 86400)",
         [](double v) { return v >= 0.001 && v <= 86400; }, ctx);
     s.length = static_cast<float>(length);
@@ -339,12 +304,12 @@ void ReadStates(const Json& doc, Parsed& out, ParseContext& ctx) {
       Codec<glm::vec3>::Read(s.rootMotion, st["rootMotion"], ctx, at + "/rootMotion");
     }
     double turn = 0;
-    ReadNumber(
+    ReadKeyedNumber(
         st, "rootTurn", at, turn, false, "degrees per second (a number)",
         [](double) { return true; }, ctx);
     s.rootTurn = static_cast<float>(turn);
     double speed = 1;
-    ReadNumber(
+    ReadKeyedNumber(
         st, "speed", at, speed, false, "a playback multiplier (0 to 1000)",
         [](double v) { return v >= 0 && v <= 1000; }, ctx);
     s.speed = static_cast<float>(speed);
@@ -497,7 +462,7 @@ void ReadTransitions(const Json& doc, Parsed& out, ReadContext& ctx) {
     }
     if (tj.contains("exitTime")) {
       double exit = 0;
-      t.hasExitTime = ReadNumber(
+      t.hasExitTime = ReadKeyedNumber(
           tj, "exitTime", at, exit, true, "a normalised clip time of at least 0",
           [](double v) { return v >= 0; }, ctx);
       ok = ok && t.hasExitTime;
@@ -511,7 +476,7 @@ void ReadTransitions(const Json& doc, Parsed& out, ReadContext& ctx) {
       }
     }
     double duration = 0;
-    ok = ReadNumber(
+    ok = ReadKeyedNumber(
              tj, "duration", at, duration, false, "cross-fade seconds (at least 0)",
              [](double v) { return v >= 0; }, ctx) &&
          ok;
@@ -582,7 +547,7 @@ std::unique_ptr<StateMachineBehaviour> AnimatorController::CreateBehaviour(
   created.release();
   std::unique_ptr<StateMachineBehaviour> owned(behaviour);
   InstanceContext ctx(entry);
-  entry.type->ReadFields(entry.type->cast(owned.get()), entry.fields, ctx, "", {"type"});
+  entry.type->ReadFields(*owned, entry.fields, ctx, "", {"type"});
   return owned;
 }
 
@@ -600,15 +565,6 @@ const char* AnimatorController::KindName(ParameterKind kind) {
   return "parameter";
 }
 
-namespace {
-
-[[maybe_unused]] const bool kLoader = [] {
-  AssetDatabase::RegisterJsonLoader("AnimatorController", [](const Json& doc, ReadContext& ctx) {
-    return std::shared_ptr<Asset>(AnimatorController::Parse(doc, ctx));
-  });
-  return true;
-}();
-
-}  // namespace
+ZV_REGISTER_ASSET_KIND("AnimatorController", &AnimatorController::Parse);
 
 }  // namespace zv

@@ -158,16 +158,6 @@ std::shared_ptr<AudioClip> AudioClip::Silent(double seconds, int sampleRate, int
   return clip;
 }
 
-namespace {
-
-[[maybe_unused]] const bool kWavLoader = [] {
-  AssetDatabase::RegisterFileLoader(
-      ".wav", [](const std::string& bytes, const std::string& file, ContentErrors& errors) {
-        return std::shared_ptr<Asset>(AudioClip::FromWav(bytes, file, errors));
-      });
-  return true;
-}();
-
-}  // namespace
+ZV_REGISTER_ASSET_FILE(".wav", &AudioClip::FromWav);
 
 }  // namespace zv

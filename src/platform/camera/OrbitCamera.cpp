@@ -75,11 +75,9 @@ ZV_REGISTER_RECORD(OrbitAxis, "OrbitAxis", field("value", &OrbitAxis::value),
 ZV_REGISTER_RECORD(OrbitRing, "OrbitRing", field("height", &OrbitRing::height),
                    field("radius", &OrbitRing::radius));
 
+// The virtual camera's fields (priority, fieldOfView, follow, ...) are registered on it.
 ZV_REGISTER_COMPONENT(
-    OrbitCamera, "OrbitCamera", field("priority", &OrbitCamera::priority),
-    field("fieldOfView", &OrbitCamera::fieldOfView), field("follow", &OrbitCamera::follow),
-    field("lookAt", &OrbitCamera::lookAt), field("followOffset", &OrbitCamera::followOffset),
-    field("impulseGain", &OrbitCamera::impulseGain), field("xAxis", &OrbitCamera::xAxis),
+    OrbitCamera, "OrbitCamera", field("xAxis", &OrbitCamera::xAxis),
     field("yAxis", &OrbitCamera::yAxis),
     property("xAxis.value", &OrbitCamera::xValue, &OrbitCamera::SetXValue),
     property("xAxis.inputName", &OrbitCamera::xInputName, &OrbitCamera::SetXInputName),

@@ -8,10 +8,13 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/desktop/GlRenderer.h"
+#include "platform/desktop/GlTexture.h"
 #include "platform/engine/World.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/Material.h"
+#include "platform/render/TextureGenerator.h"
 
 namespace zv {
 namespace {
@@ -27,19 +30,18 @@ void main() {
 }
 )";
 
-// Chevrons pointing along the line, one per unit of u, over a faint band.
+// The line's colour, times its material's picture where it names one (u along the line as its
+// texture mode lays it, v across).
 constexpr const char* kFragmentShader = R"(#version 330 core
 in vec2 vUv;
 uniform vec4 uColor;
-uniform int uChevrons;
+uniform int uTextured;
+uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-  float a = uColor.a;
-  if (uChevrons != 0) {
-    float f = fract(vUv.x - abs(vUv.y - 0.5));
-    a *= mix(0.35, 1.0, smoothstep(0.45, 0.55, f) * (1.0 - smoothstep(0.8, 0.9, f)));
-  }
-  fragColor = vec4(uColor.rgb, a);
+  vec4 c = uColor;
+  if (uTextured != 0) c *= texture(uTexture, vUv);
+  fragColor = c;
 }
 )";
 
@@ -95,7 +97,10 @@ bool LinePainter::Create(std::string& why) {
   }
   uViewProj_ = glGetUniformLocation(program_, "uViewProj");
   uColor_ = glGetUniformLocation(program_, "uColor");
-  uChevrons_ = glGetUniformLocation(program_, "uChevrons");
+  uTextured_ = glGetUniformLocation(program_, "uTextured");
+  glUseProgram(program_);
+  glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+  glUseProgram(0);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -110,6 +115,8 @@ bool LinePainter::Create(std::string& why) {
 }
 
 void LinePainter::Destroy() {
+  for (auto& [name, id] : textures_) glDeleteTextures(1, &id);
+  textures_.clear();
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (program_) glDeleteProgram(program_);
@@ -122,12 +129,24 @@ void LinePainter::Upload(const std::vector<float>& vertices) {
                vertices.data(), GL_STREAM_DRAW);
 }
 
+unsigned LinePainter::TextureFor(const Material* material) {
+  if (!material || material->texture.empty()) return 0;
+  const auto it = textures_.find(material->texture);
+  if (it != textures_.end()) return it->second;
+  const TexturePixels picture = TextureGenerator::Make(material->texture);
+  const unsigned id = picture.empty() ? 0 : GlTexture::Upload(picture);
+  textures_.emplace(material->texture, id);
+  return id;
+}
+
 void LinePainter::DrawTriangles(const std::vector<float>& vertices, const glm::vec4& color,
-                                bool chevrons) {
+                                unsigned texture) {
   if (vertices.empty()) return;
   Upload(vertices);
   glUniform4fv(uColor_, 1, glm::value_ptr(color));
-  glUniform1i(uChevrons_, chevrons ? 1 : 0);
+  glUniform1i(uTextured_, texture ? 1 : 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / 5));
 }
 
@@ -153,7 +172,7 @@ void LinePainter::Draw(World& world, bool navMesh) {
       for (const glm::vec3& p : nav->mesh()->Triangles()) {
         v.insert(v.end(), {p.x, p.y + kNavMeshLift, p.z, 0.0f, 0.0f});
       }
-      DrawTriangles(v, kNavMeshColor, false);
+      DrawTriangles(v, kNavMeshColor, 0);
     }
   }
   std::vector<const LineRenderer*> lines;
@@ -169,10 +188,11 @@ void LinePainter::Draw(World& world, bool navMesh) {
     const glm::vec4 color = line->material && line->material->HasColor("_Color")
                                 ? line->material->color()
                                 : kDefaultLineColor;
-    DrawTriangles(v, color, true);
+    DrawTriangles(v, color, TextureFor(line->material.get()));
     if (!v.empty()) ++lines_;
   }
 
+  glBindTexture(GL_TEXTURE_2D, 0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);

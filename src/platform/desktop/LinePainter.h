@@ -1,12 +1,13 @@
 #pragma once
 // LinePainter: the desktop player's flat overlays in the 3D view, drawn with OpenGL 3.3 core
-// after the meshes: every active LineRenderer as a ribbon (its material's "_Color", with chevrons
-// running along it where the texture would be, as pictures are not drawn yet), and, when asked,
-// the navigation mesh as a translucent green sheet.
+// after the meshes: every active LineRenderer as a ribbon in its material's "_Color" times the
+// material's generated picture (laid along it by its texture mode), and, when asked, the
+// navigation mesh as a translucent green sheet.
 //
 // Explicit brackets as GlRenderer: Create once a GL context is current, Draw each frame after
 // the meshes, Destroy before the context goes.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 
 namespace zv {
 
+class Material;
 class World;
 
 class LinePainter {
@@ -33,15 +35,18 @@ class LinePainter {
 
  private:
   void Upload(const std::vector<float>& vertices);
-  void DrawTriangles(const std::vector<float>& vertices, const glm::vec4& color, bool chevrons);
+  // The texture of the material's picture (made on first use), or 0 for a plain colour.
+  unsigned TextureFor(const Material* material);
+  void DrawTriangles(const std::vector<float>& vertices, const glm::vec4& color, unsigned texture);
 
   unsigned program_ = 0;
   unsigned vao_ = 0;
   unsigned vbo_ = 0;
   int uViewProj_ = -1;
   int uColor_ = -1;
-  int uChevrons_ = -1;
+  int uTextured_ = -1;
   int lines_ = 0;
+  std::map<std::string, unsigned, std::less<>> textures_;  // by picture name
 };
 
 }  // namespace zv

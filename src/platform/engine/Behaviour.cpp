@@ -23,7 +23,7 @@ RoutineHandle Behaviour::StartRoutine(std::string_view routineName) {
                  " on '" + gameObject()->Path() + "'");
     return {};
   }
-  return StartRoutine(r->start(t->cast(this)));
+  return StartRoutine(r->start((r->owner ? r->owner : t)->cast(this)));
 }
 
 void Behaviour::StopRoutine(RoutineHandle handle) {

@@ -61,9 +61,9 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
 
 Component* GameObject::GetComponent(std::string_view typeName) const {
   const TypeInfo* t = Registry::Get().Find(typeName);
-  if (!t || !t->cast) return nullptr;
+  if (!t) return nullptr;
   for (const auto& c : components_) {
-    if (!c->destroying_ && t->IsInstance(c.get())) return c.get();
+    if (!c->destroying_ && c->Type() && c->Type()->IsA(*t)) return c.get();
   }
   return nullptr;
 }

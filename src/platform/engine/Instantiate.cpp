@@ -46,11 +46,10 @@ class SubtreeCopy {
   }
 
   void CopyFields() const {
-    const std::vector<const TypeInfo*> types = Registry::Get().Types();
     for (const CopiedComponent& pair : components_) {
       auto* original = const_cast<Component*>(pair.original);
-      for (const TypeInfo* t : types) {
-        if (t->kind != TypeKind::Component || !t->IsInstance(original)) continue;
+      // The component's type and its bases, each copying the fields it declares.
+      for (const TypeInfo* t = Registry::Get().TypeOf(*original); t; t = t->Base()) {
         void* dst = t->cast(pair.copy);
         const void* src = t->cast(original);
         for (const FieldInfo& f : t->fields) {

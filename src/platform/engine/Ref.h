@@ -14,8 +14,10 @@ template <class T>
 class Ref {
  public:
   Ref() = default;
-  Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor): none reads naturally
-  Ref(T* target) {        // NOLINT(google-explicit-constructor)
+  // Implicit on purpose, from nullptr, a pointer or a reference to a derived type: a reference
+  // reads like the pointer it stands for (`Ref<Door> d = door;`, `return nullptr;`).
+  Ref(std::nullptr_t) {}
+  Ref(T* target) {
     if (target) {
       const Object* o = target;
       index_ = o->HandleIndex();
@@ -23,8 +25,7 @@ class Ref {
     }
   }
   template <class U>
-  requires std::is_base_of_v<T, U> Ref(const Ref<U>& other)
-      : Ref(static_cast<T*>(other.Get())) {}  // NOLINT
+  requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
 
   // The target, or nullptr when none or destroyed.
   [[nodiscard]] T* Get() const { return static_cast<T*>(Object::Lookup(index_, generation_)); }

@@ -8,7 +8,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PrimitiveMesh.h"
+#include "platform/geometry/PrimitiveMesh.h"
 
 namespace zv {
 namespace {

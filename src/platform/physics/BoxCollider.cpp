@@ -11,8 +11,6 @@ ColliderShape BoxCollider::Shape() const {
   return s;
 }
 
-ZV_REGISTER_COMPONENT(BoxCollider, "BoxCollider", field("center", &BoxCollider::center),
-                      field("size", &BoxCollider::size),
-                      field("isTrigger", &BoxCollider::isTrigger));
+ZV_REGISTER_COMPONENT(BoxCollider, "BoxCollider", field("size", &BoxCollider::size));
 
 }  // namespace zv

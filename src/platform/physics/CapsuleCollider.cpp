@@ -13,10 +13,8 @@ ColliderShape CapsuleCollider::Shape() const {
   return s;
 }
 
-ZV_REGISTER_COMPONENT(CapsuleCollider, "CapsuleCollider", field("center", &CapsuleCollider::center),
-                      field("radius", &CapsuleCollider::radius),
+ZV_REGISTER_COMPONENT(CapsuleCollider, "CapsuleCollider", field("radius", &CapsuleCollider::radius),
                       field("height", &CapsuleCollider::height),
-                      field("direction", &CapsuleCollider::direction),
-                      field("isTrigger", &CapsuleCollider::isTrigger));
+                      field("direction", &CapsuleCollider::direction));
 
 }  // namespace zv

@@ -1,8 +1,8 @@
 #include "platform/physics/Collider.h"
 
 #include "platform/engine/World.h"
-#include "platform/physics/BodyBinding.h"
-#include "platform/physics/ColliderBinding.h"
+#include "platform/physics/internal/BodyBinding.h"
+#include "platform/physics/internal/ColliderBinding.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/reflect/Registration.h"
@@ -35,6 +35,7 @@ void Collider::OnDisable() {
   if (binding_) PhysicsWorld::Of(world()).RemoveCollider(*this);
 }
 
+// Declared once here for every collider shape: the registry reaches them through the base chain.
 ZV_REGISTER_COMPONENT(Collider, "Collider", field("center", &Collider::center),
                       field("isTrigger", &Collider::isTrigger));
 

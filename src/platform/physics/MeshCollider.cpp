@@ -12,8 +12,7 @@ ColliderShape MeshCollider::Shape() const {
   return s;
 }
 
-ZV_REGISTER_COMPONENT(MeshCollider, "MeshCollider", field("center", &MeshCollider::center),
-                      field("mesh", &MeshCollider::mesh), field("convex", &MeshCollider::convex),
-                      field("isTrigger", &MeshCollider::isTrigger));
+ZV_REGISTER_COMPONENT(MeshCollider, "MeshCollider", field("mesh", &MeshCollider::mesh),
+                      field("convex", &MeshCollider::convex));
 
 }  // namespace zv

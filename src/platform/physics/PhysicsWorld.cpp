@@ -17,9 +17,9 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
-#include "platform/physics/BodyBinding.h"
+#include "platform/physics/internal/BodyBinding.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/ColliderBinding.h"
+#include "platform/physics/internal/ColliderBinding.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace zv {

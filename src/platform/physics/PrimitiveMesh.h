@@ -1,22 +1,5 @@
 #pragma once
-// PrimitiveMesh: the triangles of the built-in primitive meshes, by name ("cube", "sphere",
-// "capsule", "cylinder", "plane"), in their own unit size (see MeshCollider.h).
+// The primitive meshes moved to platform/geometry/, shared by physics, navigation and drawing.
+// This header only keeps the desktop renderer's include working until that include moves too.
 
-#include <string_view>
-#include <vector>
-
-#include <glm/glm.hpp>
-
-namespace zv {
-
-struct PrimitiveMesh {
-  std::vector<glm::vec3> vertices;  // local space
-  std::vector<int> indices;         // three per triangle, counter-clockwise seen from outside
-
-  // The primitive of that name, or nullptr for an unknown name.
-  [[nodiscard]] static const PrimitiveMesh* Find(std::string_view name);
-  // The names Find knows, comma separated (for error messages).
-  [[nodiscard]] static std::string_view KnownNames();
-};
-
-}  // namespace zv
+#include "platform/geometry/PrimitiveMesh.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/World.h"
-#include "platform/physics/BodyBinding.h"
+#include "platform/physics/internal/BodyBinding.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/reflect/Registration.h"
 

@@ -11,8 +11,6 @@ ColliderShape SphereCollider::Shape() const {
   return s;
 }
 
-ZV_REGISTER_COMPONENT(SphereCollider, "SphereCollider", field("center", &SphereCollider::center),
-                      field("radius", &SphereCollider::radius),
-                      field("isTrigger", &SphereCollider::isTrigger));
+ZV_REGISTER_COMPONENT(SphereCollider, "SphereCollider", field("radius", &SphereCollider::radius));
 
 }  // namespace zv

@@ -198,6 +198,7 @@ void Apply(TypeInfo& info, const FieldDesc<M, C>& d) {
   f.copy = [member](void* dst, const void* src, const ObjectRemap& map) {
     FieldCopy<M>::Copy(static_cast<T*>(dst)->*member, static_cast<const T*>(src)->*member, map);
   };
+  f.owner = &info;
   info.fields.push_back(std::move(f));
 }
 
@@ -233,6 +234,7 @@ void Apply(TypeInfo& info, const PropertyDesc<G, S>& d) {
       (static_cast<T*>(dst)->*setter)(v);
     };
   }
+  f.owner = &info;
   info.fields.push_back(std::move(f));
 }
 
@@ -270,8 +272,8 @@ void Apply(TypeInfo& info, const ContentCheckDesc<F>& d) {
 template <class T, class F>
 void Apply(TypeInfo& info, const RoutineDesc<F>& d) {
   auto fn = d.fn;
-  info.routines.push_back(
-      RoutineInfo{d.name, [fn](void* self) -> Routine { return (static_cast<T*>(self)->*fn)(); }});
+  info.routines.push_back(RoutineInfo{
+      d.name, [fn](void* self) -> Routine { return (static_cast<T*>(self)->*fn)(); }, &info});
 }
 
 template <class T>

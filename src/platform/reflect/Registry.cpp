@@ -26,6 +26,10 @@ const TypeInfo* NearestKnown(const std::type_info& type, const Known& known) {
   return nullptr;
 }
 
+bool IsObjectKind(TypeKind k) {
+  return k != TypeKind::Record && k != TypeKind::DataAsset;
+}
+
 }  // namespace
 
 std::string ReadableTypeName(const std::type_info& type) {
@@ -41,16 +45,60 @@ void OperationInfo::Invoke(Object& target, const Arg& arg) const {
   if (self) call(self, arg);
 }
 
-const FieldInfo* TypeInfo::FindField(std::string_view n) const {
+const TypeInfo* TypeInfo::Base() const {
+  if (!IsObjectKind(kind)) return nullptr;
+  auto known = [](const std::type_info& t) -> const TypeInfo* {
+    const TypeInfo* info = Registry::Get().Find(std::type_index(t));
+    return info && IsObjectKind(info->kind) ? info : nullptr;
+  };
+  // The walk starts at the direct bases: the type itself is registered.
+  if (const auto* single = dynamic_cast<const abi::__si_class_type_info*>(cppType)) {
+    return NearestKnown(*single->__base_type, known);
+  }
+  if (const auto* multiple = dynamic_cast<const abi::__vmi_class_type_info*>(cppType)) {
+    for (unsigned i = 0; i < multiple->__base_count; ++i) {
+      if (const TypeInfo* t = NearestKnown(*multiple->__base_info[i].__base_type, known)) return t;
+    }
+  }
+  return nullptr;
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+  for (const TypeInfo* t = this; t; t = t->Base()) {
+    if (t == &other) return true;
+  }
+  return false;
+}
+
+std::vector<const FieldInfo*> TypeInfo::AllFields() const {
+  std::vector<const TypeInfo*> chain;
+  for (const TypeInfo* t = this; t; t = t->Base()) chain.push_back(t);
+  std::vector<const FieldInfo*> out;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    for (const FieldInfo& f : (*it)->fields) out.push_back(&f);
+  }
+  return out;
+}
+
+const FieldInfo* TypeInfo::FindOwnField(std::string_view n) const {
   for (const auto& f : fields) {
     if (f.name == n) return &f;
   }
   return dynamicField ? dynamicField(n) : nullptr;
 }
 
+const FieldInfo* TypeInfo::FindField(std::string_view n) const {
+  for (const TypeInfo* t = this; t; t = t->Base()) {
+    if (const FieldInfo* f = t->FindOwnField(n)) return f;
+  }
+  return nullptr;
+}
+
 const OperationInfo* TypeInfo::FindOperation(std::string_view n) const {
-  for (const auto& o : operations) {
-    if (o.name == n) return &o;
+  for (const TypeInfo* t = this; t; t = t->Base()) {
+    for (const auto& o : t->operations) {
+      if (o.name == n) return &o;
+    }
   }
   return nullptr;
 }
@@ -74,24 +122,49 @@ const OperationInfo* TypeInfo::FindOperationFor(std::string_view n, const Json* 
     }
     return false;
   };
-  const OperationInfo* first = nullptr;
-  for (const auto& o : operations) {
-    if (o.name != n) continue;
-    if (!first) first = &o;
-    if (fits(o.param)) return &o;
-  }
-  return first;
-}
-
-const RoutineInfo* TypeInfo::FindRoutine(std::string_view n) const {
-  for (const auto& r : routines) {
-    if (r.name == n) return &r;
+  for (const TypeInfo* t = this; t; t = t->Base()) {
+    const OperationInfo* first = nullptr;
+    for (const auto& o : t->operations) {
+      if (o.name != n) continue;
+      if (!first) first = &o;
+      if (fits(o.param)) return &o;
+    }
+    if (first) return first;
   }
   return nullptr;
 }
 
+const RoutineInfo* TypeInfo::FindRoutine(std::string_view n) const {
+  for (const TypeInfo* t = this; t; t = t->Base()) {
+    for (const auto& r : t->routines) {
+      if (r.name == n) return &r;
+    }
+  }
+  return nullptr;
+}
+
+void* TypeInfo::SelfFor(const FieldInfo& f, Object& o) const {
+  const TypeInfo* holder = f.owner ? f.owner : this;
+  return holder->cast ? holder->cast(&o) : nullptr;
+}
+
 bool TypeInfo::ReadFields(void* self, const Json& object, ReadContext& ctx, const std::string& path,
                           std::initializer_list<std::string_view> skip, bool checkRequired) const {
+  return ReadFieldsWith([self](const FieldInfo&) { return self; }, object, ctx, path, skip,
+                        checkRequired);
+}
+
+bool TypeInfo::ReadFields(Object& self, const Json& object, ReadContext& ctx,
+                          const std::string& path, std::initializer_list<std::string_view> skip,
+                          bool checkRequired) const {
+  return ReadFieldsWith([this, &self](const FieldInfo& f) { return SelfFor(f, self); }, object, ctx,
+                        path, skip, checkRequired);
+}
+
+bool TypeInfo::ReadFieldsWith(const std::function<void*(const FieldInfo&)>& selfFor,
+                              const Json& object, ReadContext& ctx, const std::string& path,
+                              std::initializer_list<std::string_view> skip,
+                              bool checkRequired) const {
   bool ok = true;
   for (const auto& [key, value] : object.items()) {
     bool skipped = false;
@@ -104,18 +177,19 @@ bool TypeInfo::ReadFields(void* self, const Json& object, ReadContext& ctx, cons
       ok = false;
       continue;
     }
-    ok = f->read(self, value, ctx, at) && ok;
+    ok = f->read(selfFor(*f), value, ctx, at) && ok;
   }
-  for (const FieldInfo& f : fields) {
-    if (!checkRequired || (!f.required && !f.warnIfUnset)) continue;
-    if (object.contains(f.name) && !object[f.name].is_null()) continue;
-    const std::string message =
-        "expected " + f.Expected() + " in \"" + f.name + "\": " + name + " cannot work without it";
-    if (f.required) {
-      ctx.Error(path + "/" + f.name, message);
+  if (!checkRequired) return ok;
+  for (const FieldInfo* f : AllFields()) {
+    if (!f->required && !f->warnIfUnset) continue;
+    if (object.contains(f->name) && !object[f->name].is_null()) continue;
+    const std::string message = "expected " + f->Expected() + " in \"" + f->name + "\": " + name +
+                                " cannot work without it";
+    if (f->required) {
+      ctx.Error(path + "/" + f->name, message);
       ok = false;
     } else {
-      ctx.Warning(path + "/" + f.name, message);
+      ctx.Warning(path + "/" + f->name, message);
     }
   }
   return ok;
@@ -140,12 +214,13 @@ Registry& Registry::Get() {
   return registry;
 }
 
-TypeInfo& Registry::AddType(std::type_index type, std::string name, TypeKind kind) {
+TypeInfo& Registry::AddType(const std::type_info& type, std::string name, TypeKind kind) {
   // Two types under one name would make content ambiguous: a programmer error.
   ZV_ASSERT(byName_.find(name) == byName_.end());
   auto info = std::make_unique<TypeInfo>();
   info->name = std::move(name);
   info->type = type;
+  info->cppType = &type;
   info->kind = kind;
   TypeInfo* raw = info.get();
   byName_[raw->name] = raw;
@@ -179,7 +254,7 @@ const TypeInfo* Registry::TypeOf(const Object& o) const {
   // to the object, whatever order the two were registered in.
   return NearestKnown(typeid(o), [this](const std::type_info& type) -> const TypeInfo* {
     const TypeInfo* t = Find(std::type_index(type));
-    return t && t->kind != TypeKind::Record && t->kind != TypeKind::DataAsset ? t : nullptr;
+    return t && IsObjectKind(t->kind) ? t : nullptr;
   });
 }
 
@@ -194,28 +269,13 @@ const StaticInfo* Registry::FindStatic(std::string_view name) const {
 }
 
 const OperationInfo* Registry::FindOperation(const Object& target, std::string_view name) const {
-  if (const TypeInfo* t = TypeOf(target)) {
-    if (const OperationInfo* op = t->FindOperation(name)) return op;
-  }
-  // Operations registered on a base type serve derived types too.
-  auto* mutableTarget = const_cast<Object*>(&target);
-  for (const auto& t : types_) {
-    if (!t->IsInstance(mutableTarget)) continue;
-    if (const OperationInfo* op = t->FindOperation(name)) return op;
-  }
-  return nullptr;
+  const TypeInfo* t = TypeOf(target);
+  return t ? t->FindOperation(name) : nullptr;
 }
 
 const FieldInfo* Registry::FindField(const Object& target, std::string_view name) const {
-  if (const TypeInfo* t = TypeOf(target)) {
-    if (const FieldInfo* f = t->FindField(name)) return f;
-  }
-  auto* mutableTarget = const_cast<Object*>(&target);
-  for (const auto& t : types_) {
-    if (!t->IsInstance(mutableTarget)) continue;
-    if (const FieldInfo* f = t->FindField(name)) return f;
-  }
-  return nullptr;
+  const TypeInfo* t = TypeOf(target);
+  return t ? t->FindField(name) : nullptr;
 }
 
 std::vector<const TypeInfo*> Registry::Types() const {

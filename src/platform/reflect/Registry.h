@@ -45,6 +45,9 @@ struct FieldInfo {
   // Copies the value from `src` to `dst` (both of the registered type), redirecting references
   // through `map` (FieldCopy.h); empty for read-only fields.
   std::function<void(void* dst, const void* src, const ObjectRemap& map)> copy;
+  // The type that registered the field: a base type's field serves its derived types too, and
+  // reads and prints through that type's own pointer. Unset: the type it was found on.
+  const struct TypeInfo* owner = nullptr;
 
   [[nodiscard]] std::string Expected() const { return describe ? describe() : expected; }
 };
@@ -62,11 +65,13 @@ struct OperationInfo {
 struct RoutineInfo {
   std::string name;
   std::function<Routine(void* self)> start;
+  const struct TypeInfo* owner = nullptr;  // the type that registered it
 };
 
 struct TypeInfo {
   std::string name;
   std::type_index type{typeid(void)};
+  const std::type_info* cppType = &typeid(void);
   TypeKind kind = TypeKind::Component;
   // Components and state behaviours: a new instance with its defaults; empty when abstract.
   std::function<std::unique_ptr<Object>()> createObject;
@@ -87,18 +92,40 @@ struct TypeInfo {
   // registered field has, or nullptr. FindField asks it last.
   std::function<const FieldInfo*(std::string_view n)> dynamicField;
 
+  // Object types (components, state behaviours, engine objects): the nearest registered type
+  // among the C++ base classes, whatever order the two were registered in; nullptr at the top
+  // and for records and data assets. Lookups by name walk this chain, nearest type first, so a
+  // base type's fields, operations and routines are declared once, on the base.
+  [[nodiscard]] const TypeInfo* Base() const;
+  // This type or one of its bases is `other`.
+  [[nodiscard]] bool IsA(const TypeInfo& other) const;
+  // The fields of the whole chain, the top base's first.
+  [[nodiscard]] std::vector<const FieldInfo*> AllFields() const;
+
   [[nodiscard]] const FieldInfo* FindField(std::string_view n) const;
   [[nodiscard]] const OperationInfo* FindOperation(std::string_view n) const;
   // Among overloads of one name, the one whose parameter fits the constant argument (absent or
-  // null: none; a number: int when whole, else float; ...); else the first of that name.
+  // null: none; a number: int when whole, else float; ...); else the first of that name. The
+  // nearest type in the chain that has the name answers.
   [[nodiscard]] const OperationInfo* FindOperationFor(std::string_view n, const Json* arg) const;
   [[nodiscard]] const RoutineInfo* FindRoutine(std::string_view n) const;
-  [[nodiscard]] bool IsInstance(Object* o) const { return cast && cast(o) != nullptr; }
+  // The pointer a field found on this type (or its chain) reads and prints through, inside `o`.
+  [[nodiscard]] void* SelfFor(const FieldInfo& f, Object& o) const;
   // Reads every key of a JSON object as a field, reporting unknown keys (those in `skip` aside)
-  // and, when checkRequired, required fields left unset.
+  // and, when checkRequired, required fields left unset. `self` is the value of a record or data
+  // asset; objects go through the overload below, which reaches the fields of their base types.
   bool ReadFields(void* self, const Json& object, ReadContext& ctx, const std::string& path,
                   std::initializer_list<std::string_view> skip = {},
                   bool checkRequired = true) const;
+  bool ReadFields(Object& self, const Json& object, ReadContext& ctx, const std::string& path,
+                  std::initializer_list<std::string_view> skip = {},
+                  bool checkRequired = true) const;
+
+ private:
+  bool ReadFieldsWith(const std::function<void*(const FieldInfo&)>& selfFor, const Json& object,
+                      ReadContext& ctx, const std::string& path,
+                      std::initializer_list<std::string_view> skip, bool checkRequired) const;
+  [[nodiscard]] const FieldInfo* FindOwnField(std::string_view n) const;
 };
 
 struct EnumInfo {
@@ -122,7 +149,7 @@ class Registry {
  public:
   [[nodiscard]] static Registry& Get();
 
-  TypeInfo& AddType(std::type_index type, std::string name, TypeKind kind);
+  TypeInfo& AddType(const std::type_info& type, std::string name, TypeKind kind);
   void AddEnum(std::type_index type, EnumInfo info);
   void AddStatic(StaticInfo info);
 
@@ -132,7 +159,7 @@ class Registry {
   [[nodiscard]] const TypeInfo* TypeOf(const Object& o) const;
   [[nodiscard]] const EnumInfo* FindEnum(std::type_index type) const;
   [[nodiscard]] const StaticInfo* FindStatic(std::string_view name) const;
-  // An operation on the object's own type; nullptr when there is none.
+  // An operation or field of the object's registered type or its bases; nullptr when none.
   [[nodiscard]] const OperationInfo* FindOperation(const Object& target,
                                                    std::string_view name) const;
   [[nodiscard]] const FieldInfo* FindField(const Object& target, std::string_view name) const;

@@ -142,15 +142,6 @@ std::shared_ptr<Material> Material::Parse(const Json& doc, ReadContext& ctx) {
   return ok ? m : nullptr;
 }
 
-namespace {
-
-[[maybe_unused]] const bool kMaterialLoader = [] {
-  AssetDatabase::RegisterJsonLoader("Material", [](const Json& doc, ReadContext& ctx) {
-    return std::shared_ptr<Asset>(Material::Parse(doc, ctx));
-  });
-  return true;
-}();
-
-}  // namespace
+ZV_REGISTER_ASSET_KIND("Material", &Material::Parse);
 
 }  // namespace zv

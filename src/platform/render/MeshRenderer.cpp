@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/reflect/Registration.h"
+#include "platform/scene/AssetDatabase.h"
 
 namespace zv {
 
@@ -75,9 +76,8 @@ bool ReadMesh(MeshRenderer& r, const Json& j, ReadContext& ctx, const std::strin
   return false;
 }
 
-}  // namespace
-
-// The mesh field reads through ReadMesh, so content cannot name a mesh that does not exist.
+// The mesh field reads through ReadMesh, so content cannot name a mesh that does not exist. The
+// renderers derived from this one reach it through the registry's base chain.
 FieldInfo MeshRendererMeshField() {
   FieldInfo f;
   f.name = "mesh";
@@ -91,12 +91,11 @@ FieldInfo MeshRendererMeshField() {
   return f;
 }
 
-namespace {
-
 [[maybe_unused]] const bool kRegistered = [] {
   using namespace reg;
   TypeInfo& info = AddObjectType<MeshRenderer>("MeshRenderer", TypeKind::Component);
   info.fields.push_back(MeshRendererMeshField());
+  info.fields.back().owner = &info;
   Apply<MeshRenderer>(info, field("materials", &MeshRenderer::materials));
   Apply<MeshRenderer>(info, field("castShadows", &MeshRenderer::castShadows));
   Apply<MeshRenderer>(info, field("receiveShadows", &MeshRenderer::receiveShadows));
@@ -105,5 +104,8 @@ namespace {
 }();
 
 }  // namespace
+
+// Mesh files are kept as their bytes; a renderer holds the asset by its path.
+ZV_REGISTER_ASSET_FILE(".obj", nullptr);
 
 }  // namespace zv

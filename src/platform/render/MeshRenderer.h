@@ -63,7 +63,4 @@ class MeshRenderer : public Component {
   std::vector<std::shared_ptr<Material>> instances_;  // by slot
 };
 
-// The "mesh" field as content reads it, for this renderer and the ones derived from it.
-[[nodiscard]] FieldInfo MeshRendererMeshField();
-
 }  // namespace zv

@@ -9,19 +9,7 @@ void SkinnedMeshRenderer::BakeMesh(MeshFilter& into) const {
   into.meshAsset = meshAsset();
 }
 
-namespace {
-
-[[maybe_unused]] const bool kRegistered = [] {
-  using namespace reg;
-  TypeInfo& info = AddObjectType<SkinnedMeshRenderer>("SkinnedMeshRenderer", TypeKind::Component);
-  info.fields.push_back(MeshRendererMeshField());
-  Apply<SkinnedMeshRenderer>(info, field("materials", &SkinnedMeshRenderer::materials));
-  Apply<SkinnedMeshRenderer>(info, field("castShadows", &SkinnedMeshRenderer::castShadows));
-  Apply<SkinnedMeshRenderer>(info, field("receiveShadows", &SkinnedMeshRenderer::receiveShadows));
-  Apply<SkinnedMeshRenderer>(info, field("color", &SkinnedMeshRenderer::color));
-  return true;
-}();
-
-}  // namespace
+// Its fields are the mesh renderer's, registered there.
+ZV_REGISTER_COMPONENT(SkinnedMeshRenderer, "SkinnedMeshRenderer");
 
 }  // namespace zv

@@ -14,9 +14,19 @@ std::map<std::string, AssetDatabase::JsonLoader>& JsonLoaders() {
 }
 
 std::map<std::string, AssetDatabase::FileLoader>& FileLoaders() {
-  static std::map<std::string, AssetDatabase::FileLoader> loaders = {
-      {".png", {}}, {".wav", {}}, {".obj", {}}};
+  static std::map<std::string, AssetDatabase::FileLoader> loaders;
   return loaders;
+}
+
+// "a .json, .obj, .png or .wav asset": every kind of file the database reads.
+std::string KnownExtensions() {
+  std::vector<std::string> all{".json"};
+  for (const auto& [extension, loader] : FileLoaders()) all.push_back(extension);
+  std::string s;
+  for (size_t i = 0; i < all.size(); ++i) {
+    s += (i == 0 ? "" : i + 1 == all.size() ? " or " : ", ") + all[i];
+  }
+  return "a " + s + " asset";
 }
 
 // Reading inside an asset: other assets may be named, scene objects may not.
@@ -93,7 +103,7 @@ std::shared_ptr<const Asset> AssetDatabase::Load(const std::string& assetPath,
       asset = bin;
     }
   } else {
-    errors.push_back({file, "", "expected a .json, .png, .wav or .obj asset"});
+    errors.push_back({file, "", "expected " + KnownExtensions()});
   }
   if (!asset) return nullptr;
   asset->path = assetPath;

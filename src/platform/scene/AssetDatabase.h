@@ -1,13 +1,20 @@
 #pragma once
 // Loads assets from content/assets once and shares them. JSON assets name their kind in "type":
 // registered data assets are read field by field, other kinds through loaders modules register.
-// Other files are read by extension (.png, .wav, ...). Assets nothing holds any more are released
-// by UnloadUnused.
+// Other files are read by the loader of their extension (.png, .wav, ...). Assets nothing holds
+// any more are released by UnloadUnused.
+//
+// A module registers its asset kinds beside its loader, at the end of the loader's .cpp:
+//
+//   ZV_REGISTER_ASSET_KIND("Material", &Material::Parse);       // JSON with "type": "Material"
+//   ZV_REGISTER_ASSET_FILE(".wav", &AudioClip::FromWav);         // files by their extension
+//   ZV_REGISTER_ASSET_FILE(".obj", nullptr);                     // kept as raw bytes
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -45,6 +52,27 @@ class AssetDatabase {
   static void RegisterJsonLoader(const std::string& kind, JsonLoader loader);
   static void RegisterFileLoader(const std::string& extension, FileLoader loader);
   [[nodiscard]] static bool IsKnownFileExtension(const std::string& extension);
+  // What the macros below expand to: `parse` returns any pointer to an asset (nullptr after
+  // reporting); a null file loader keeps the file's bytes as a BinaryAsset.
+  template <class Parse>
+  static bool AddJsonKind(const char* kind, Parse parse) {
+    RegisterJsonLoader(kind, [parse](const nlohmann::json& doc, ReadContext& ctx) {
+      return std::shared_ptr<Asset>(parse(doc, ctx));
+    });
+    return true;
+  }
+  template <class Parse>
+  static bool AddFileKind(const char* extension, Parse parse) {
+    if constexpr (std::is_null_pointer_v<Parse>) {
+      RegisterFileLoader(extension, {});
+    } else {
+      RegisterFileLoader(extension, [parse](const std::string& bytes, const std::string& file,
+                                            ContentErrors& errors) {
+        return std::shared_ptr<Asset>(parse(bytes, file, errors));
+      });
+    }
+    return true;
+  }
 
  private:
   std::shared_ptr<Asset> LoadJson(const std::string& assetPath, const std::string& text,
@@ -56,3 +84,12 @@ class AssetDatabase {
 };
 
 }  // namespace zv
+
+#define ZV_ASSET_CAT_INNER(a, b) a##b
+#define ZV_ASSET_CAT(a, b) ZV_ASSET_CAT_INNER(a, b)
+#define ZV_REGISTER_ASSET_KIND(Kind, Parse)                                 \
+  [[maybe_unused]] static const bool ZV_ASSET_CAT(zvAssetKind_, __LINE__) = \
+      ::zv::AssetDatabase::AddJsonKind(Kind, Parse)
+#define ZV_REGISTER_ASSET_FILE(Extension, Parse)                            \
+  [[maybe_unused]] static const bool ZV_ASSET_CAT(zvAssetFile_, __LINE__) = \
+      ::zv::AssetDatabase::AddFileKind(Extension, Parse)

@@ -6,6 +6,7 @@
 #include "platform/engine/World.h"
 #include "platform/reflect/Codec.h"
 #include "platform/reflect/Registry.h"
+#include "platform/scene/ObjectProperties.h"
 
 namespace zv {
 namespace {
@@ -90,7 +91,6 @@ class BuildContext : public ReadContext {
   bool CountPrefabObject();
 
   void ReadCommon(GameObject* o, const Json& j, const std::string& path);
-  void ReadRect(GameObject* o, const Json& rect, const std::string& path);
   void ReadComponents(GameObject* o, const Json& list, const std::string& path);
   GameObject* Find(const Scope& scope, const std::string& refPath) const;
 
@@ -142,9 +142,7 @@ std::string ImplicitNote(const std::string& typeName) {
 }
 
 bool IsObjectKey(const std::string& k) {
-  static const char* keys[] = {"name",     "tag",   "layer",      "active",   "position",
-                               "rotation", "scale", "components", "children", "rect"};
-  return std::any_of(std::begin(keys), std::end(keys), [&](const char* s) { return k == s; });
+  return k == "components" || k == "children" || ObjectProperties::BySceneKey(k) != nullptr;
 }
 
 GameObject* BuildContext::ReadObject(const Json& j, const std::string& path, Transform* parent,
@@ -154,8 +152,7 @@ GameObject* BuildContext::ReadObject(const Json& j, const std::string& path, Tra
     return nullptr;
   }
   if (j.contains("prefab")) return ReadInstance(j, path, parent, scene, depth);
-  if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty() ||
-      j["name"].get<std::string>().find('/') != std::string::npos) {
+  if (!j.contains("name") || !ObjectProperties::IsName(j["name"])) {
     Error(path + "/name", "expected the object's name (a string without \"/\")");
     return nullptr;
   }
@@ -182,49 +179,12 @@ GameObject* BuildContext::ReadObject(const Json& j, const std::string& path, Tra
 }
 
 void BuildContext::ReadCommon(GameObject* o, const Json& j, const std::string& path) {
-  if (j.contains("tag")) {
-    const Json& t = j["tag"];
-    if (t.is_string() && Project().HasTag(t.get<std::string>())) {
-      o->tag = t.get<std::string>();
-    } else {
-      Error(path + "/tag", "expected a tag named in project.json, got " + JsonExcerpt(t));
-    }
+  for (const ObjectProperty& p : ObjectProperties::All()) {
+    // The name is read apart: it names the object before the object exists.
+    const std::string key(p.sceneKey);
+    if (key.empty() || key == "name" || !j.contains(key)) continue;
+    ObjectProperties::Build(p, *o, j[key], *this, path + "/" + key);
   }
-  if (j.contains("layer")) {
-    const Json& l = j["layer"];
-    const auto index = l.is_string() ? Project().LayerIndex(l.get<std::string>()) : std::nullopt;
-    if (index) {
-      o->layer = *index;
-    } else {
-      Error(path + "/layer", "expected a layer named in project.json, got " + JsonExcerpt(l));
-    }
-  }
-  if (j.contains("active")) {
-    bool active = true;
-    if (Codec<bool>::Read(active, j["active"], *this, path + "/active")) o->SetActive(active);
-  }
-  Transform* t = o->transform();
-  if (j.contains("position"))
-    Codec<glm::vec3>::Read(t->localPosition, j["position"], *this, path + "/position");
-  if (j.contains("rotation"))
-    Codec<glm::quat>::Read(t->localRotation, j["rotation"], *this, path + "/rotation");
-  if (j.contains("scale"))
-    Codec<glm::vec3>::Read(t->localScale, j["scale"], *this, path + "/scale");
-  if (j.contains("rect")) {
-    glm::vec4 r{0.0f};
-    if (ReadFloats<4>(&r.x, j["rect"], *this, path + "/rect", "a rect [x, y, width, height]")) {
-      ReadRect(o, j["rect"], path + "/rect");
-    }
-  }
-}
-
-void BuildContext::ReadRect(GameObject* o, const Json& rect, const std::string& path) {
-  // The layout box is the UI module's component, reached by its registered name.
-  Component* box = o->AddComponent("RectTransform");
-  const TypeInfo* type = box ? box->Type() : nullptr;
-  const FieldInfo* field = type ? type->FindField("rect") : nullptr;
-  ZV_ASSERT(field != nullptr);
-  if (field) field->read(type->cast(box), rect, *this, path);
 }
 
 void BuildContext::ReadComponents(GameObject* o, const Json& list, const std::string& path) {
@@ -257,7 +217,7 @@ void BuildContext::ReadComponents(GameObject* o, const Json& list, const std::st
         component->SetEnabled(enabled);
       }
     }
-    type->ReadFields(type->cast(component), c, *this, at, {"type", "enabled"});
+    type->ReadFields(*component, c, *this, at, {"type", "enabled"});
     if (type->checkContent) checks_.push_back({Ref<Component>(component), type, files_.back(), at});
     o->AddComponent(std::move(owned));
   }
@@ -308,8 +268,7 @@ GameObject* BuildContext::ReadInstance(const Json& j, const std::string& path, T
   files_.pop_back();
   if (!root) return nullptr;
   if (j.contains("name")) {
-    if (j["name"].is_string() && !j["name"].get<std::string>().empty() &&
-        j["name"].get<std::string>().find('/') == std::string::npos) {
+    if (ObjectProperties::IsName(j["name"])) {
       root->name = j["name"].get<std::string>();
     } else {
       Error(path + "/name", "expected the object's name (a string without \"/\")");
@@ -334,7 +293,7 @@ GameObject* BuildContext::ReadInstance(const Json& j, const std::string& path, T
         Error(at, "expected an object of fields");
         continue;
       }
-      type->ReadFields(type->cast(c), values, *this, at, {}, /*checkRequired=*/false);
+      type->ReadFields(*c, values, *this, at, {}, /*checkRequired=*/false);
     }
   }
   return root;

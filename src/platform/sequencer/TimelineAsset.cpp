@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "platform/reflect/KeyedRead.h"
 #include "platform/reflect/NestedReadContext.h"
 #include "platform/reflect/Registry.h"
 #include "platform/scene/AssetDatabase.h"
@@ -31,24 +32,14 @@ bool IsOneOf(const std::string& key, std::initializer_list<std::string_view> key
   return std::any_of(keys.begin(), keys.end(), [&](std::string_view k) { return key == k; });
 }
 
-// A finite number >= 0 at object[key]; `fallback` when absent and not required.
+// A number of seconds at object[key] (above 0 when `positive`); left as it is when absent and not
+// required.
 bool ReadSeconds(const Json& object, const char* key, const std::string& path, double& out,
                  bool required, bool positive, ParseContext& ctx) {
-  const std::string at = path + "/" + key;
-  const char* expected = positive ? "a number of seconds above 0" : "a number of seconds >= 0";
-  if (!object.contains(key)) {
-    if (required) ctx.Error(at, std::string("expected ") + expected);
-    return !required;
-  }
-  const Json& v = object[key];
-  const bool fits = v.is_number() && std::isfinite(v.get<double>()) &&
-                    (positive ? v.get<double>() > 0 : v.get<double>() >= 0);
-  if (!fits) {
-    ctx.Error(at, std::string("expected ") + expected + ", got " + JsonExcerpt(v));
-    return false;
-  }
-  out = v.get<double>();
-  return true;
+  return ReadKeyedNumber(
+      object, key, path, out, required,
+      positive ? "a number of seconds above 0" : "a number of seconds >= 0",
+      [positive](double v) { return positive ? v > 0 : v >= 0; }, ctx);
 }
 
 // The kind's fields of `object` (those in `own` aside), checked by reading them into `self`.
@@ -231,13 +222,6 @@ std::shared_ptr<TimelineAsset> TimelineAsset::Parse(const Json& doc, ReadContext
   return timeline;
 }
 
-namespace {
-[[maybe_unused]] const bool kRegistered = [] {
-  AssetDatabase::RegisterJsonLoader("Timeline", [](const Json& doc, ReadContext& ctx) {
-    return std::shared_ptr<Asset>(TimelineAsset::Parse(doc, ctx));
-  });
-  return true;
-}();
-}  // namespace
+ZV_REGISTER_ASSET_KIND("Timeline", &TimelineAsset::Parse);
 
 }  // namespace zv

@@ -54,25 +54,21 @@ std::optional<Sprite> PictureBytes::ToSprite(std::string bytes, const std::strin
 namespace {
 
 // Picture assets are checked when they load (so `zelvora check` finds one that does not decode),
-// and kept as their bytes.
-[[maybe_unused]] const bool kPictureLoader = [] {
-  AssetDatabase::RegisterFileLoader(
-      ".png",
-      [](const std::string& bytes, const std::string& file,
-         ContentErrors& errors) -> std::shared_ptr<Asset> {
-        std::string why;
-        if (!PictureBytes::ToSprite(bytes, file, 100, &why)) {
-          errors.push_back({file, "", "expected a PNG or JPEG picture (" + why + ")"});
-          return nullptr;
-        }
-        auto picture = std::make_shared<BinaryAsset>();
-        picture->bytes = bytes;
-        picture->kind = "png";
-        return picture;
-      });
-  return true;
-}();
+// and kept as their bytes until a sprite decodes them.
+BinaryAsset* LoadPicture(const std::string& bytes, const std::string& file, ContentErrors& errors) {
+  std::string why;
+  if (!PictureBytes::ToSprite(bytes, file, 100, &why)) {
+    errors.push_back({file, "", "expected a PNG or JPEG picture (" + why + ")"});
+    return nullptr;
+  }
+  auto* picture = new BinaryAsset();
+  picture->bytes = bytes;
+  picture->kind = "png";
+  return picture;
+}
 
 }  // namespace
+
+ZV_REGISTER_ASSET_FILE(".png", &LoadPicture);
 
 }  // namespace zv

@@ -1,11 +1,11 @@
-#include "platform/physics/ShapeBuilder.h"
+#include "platform/physics/internal/ShapeBuilder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "platform/engine/Log.h"
-#include "platform/physics/PrimitiveMesh.h"
+#include "platform/geometry/PrimitiveMesh.h"
 
 namespace zv {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/physics/PrimitiveMesh.h"
+#include "platform/geometry/PrimitiveMesh.h"
 
 #include <cmath>
 #include <numbers>

@@ -11,7 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/physics/ColliderShape.h"
-#include "platform/physics/ShapeBuilder.h"
+#include "platform/physics/internal/ShapeBuilder.h"
 
 namespace zv {
 
