@@ -6,7 +6,7 @@
 #
 #   ./scripts/soak.sh                  # three simulated hours in all (the long form)
 #   ./scripts/soak.sh --hours 0.05 --scene Classroom   # a quick one (the test suite runs this)
-#   ./scripts/soak.sh --build build-asan
+#   ./scripts/soak.sh --build build-asan --no-memory   # a sanitizer holds freed memory back
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,13 +14,16 @@ hours=3
 build=build
 content=content
 only=
+check_memory=1
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --hours) hours="$2"; shift 2 ;;
     --build) build="$2"; shift 2 ;;
     --content) content="$2"; shift 2 ;;
     --scene) only="$2"; shift 2 ;;
-    *) echo "usage: $0 [--hours H] [--build DIR] [--content DIR] [--scene NAME]" >&2; exit 2 ;;
+    --no-memory) check_memory=0; shift ;;
+    *) echo "usage: $0 [--hours H] [--build DIR] [--content DIR] [--scene NAME] [--no-memory]" >&2
+       exit 2 ;;
   esac
 done
 zelvora="$build/bin/zelvora"
@@ -107,7 +110,7 @@ for scene in "${scenes[@]}"; do
     last=${samples[$(( ${#samples[@]} - 2 ))]}
     read -r rss0 heap0 <<<"$first"
     read -r rss1 heap1 <<<"$last"
-    if (( rss1 > rss0 + rss0 / 10 + 8192 || heap1 > heap0 + heap0 / 10 + 8192 )); then
+    if (( check_memory && (rss1 > rss0 + rss0 / 10 + 8192 || heap1 > heap0 + heap0 / 10 + 8192) )); then
       verdict="memory grew"; failed=1
     fi
   else

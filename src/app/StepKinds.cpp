@@ -295,8 +295,9 @@ Action ParseAds(const zv::Json& body, const std::string& path, zv::ReadContext& 
   std::vector<std::pair<zv::AdFormat, bool>> fill;
   bool ok = true;
   for (const auto& [key, value] : body.items()) {
+    const std::string& name = key;  // a lambda may not capture a structured binding in clang 14
     const auto* known = std::find_if(std::begin(kFormats), std::end(kFormats),
-                                     [&key](const auto& f) { return key == f.first; });
+                                     [&name](const auto& f) { return name == f.first; });
     if (known == std::end(kFormats) || !value.is_boolean()) {
       ctx.Error(path + "/" + key,
                 "expected one of interstitial, rewarded, banner, mrec with true or false");
