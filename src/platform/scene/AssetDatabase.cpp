@@ -62,14 +62,27 @@ class AssetReadContext : public ReadContext {
   ContentErrors& errors_;
 };
 
+// Two loaders for one kind or extension: which one reads the files would depend on start-up order.
+std::vector<std::string>& Clashes() {
+  static std::vector<std::string> clashes;
+  return clashes;
+}
+
 }  // namespace
 
 void AssetDatabase::RegisterJsonLoader(const std::string& kind, JsonLoader loader) {
+  if (JsonLoaders().count(kind) > 0) Clashes().push_back("the asset kind \"" + kind + "\"");
   JsonLoaders()[kind] = std::move(loader);
 }
 
 void AssetDatabase::RegisterFileLoader(const std::string& extension, FileLoader loader) {
+  if (FileLoaders().count(extension) > 0)
+    Clashes().push_back("the extension \"" + extension + "\"");
   FileLoaders()[extension] = std::move(loader);
+}
+
+const std::vector<std::string>& AssetDatabase::LoadersRegisteredTwice() {
+  return Clashes();
 }
 
 bool AssetDatabase::IsKnownFileExtension(const std::string& extension) {

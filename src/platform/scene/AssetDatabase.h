@@ -52,6 +52,9 @@ class AssetDatabase {
   static void RegisterJsonLoader(const std::string& kind, JsonLoader loader);
   static void RegisterFileLoader(const std::string& extension, FileLoader loader);
   [[nodiscard]] static bool IsKnownFileExtension(const std::string& extension);
+  // Kinds and extensions that two modules registered a loader for (a programmer error: the one
+  // that reads the files would depend on start-up order); empty in a sound build.
+  [[nodiscard]] static const std::vector<std::string>& LoadersRegisteredTwice();
   // What the macros below expand to: `parse` returns any pointer to an asset (nullptr after
   // reporting); a null file loader keeps the file's bytes as a BinaryAsset.
   template <class Parse>
