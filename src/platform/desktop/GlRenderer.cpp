@@ -17,7 +17,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/desktop/GlProgram.h"
 #include "platform/engine/World.h"
-#include "platform/physics/PrimitiveMesh.h"
+#include "platform/geometry/PrimitiveMesh.h"
 #include "platform/render/BoneAttachment.h"
 #include "platform/render/DebugLines.h"
 #include "platform/render/HumanoidModel.h"
