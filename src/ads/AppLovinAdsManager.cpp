@@ -77,10 +77,9 @@ void AppLovinAdsManager::OnFullscreenDisplayed(const AdEventArgs&) {
   IH_AdsManager::Hide(&IH_AdsManager::Big);
 }
 
-void AppLovinAdsManager::InitializeInterstitialAds() {
+void AppLovinAdsManager::SubscribeFullscreen(AdFormat f, const char* loaded) {
   zv::AdNetwork& n = Network();
-  const AdFormat f = AdFormat::Interstitial;
-  n.Subscribe(f, AdEvent::Loaded, Guarded([](auto&, auto&) { zv::log::Info("Loaded Inter"); }));
+  n.Subscribe(f, AdEvent::Loaded, Guarded([loaded](auto&, auto&) { zv::log::Info(loaded); }));
   n.Subscribe(f, AdEvent::LoadFailed, Guarded([](auto&, auto& a) { LogError(a); }));
   n.Subscribe(f, AdEvent::Displayed,
               Guarded([](AppLovinAdsManager& m, auto& a) { m.OnFullscreenDisplayed(a); }));
@@ -88,20 +87,17 @@ void AppLovinAdsManager::InitializeInterstitialAds() {
               Guarded([](AppLovinAdsManager& m, auto&) { m.LoadAds(); }));
   n.Subscribe(f, AdEvent::Clicked, Guarded(Nothing));
   n.Subscribe(f, AdEvent::Hidden, Guarded([](AppLovinAdsManager& m, auto&) { m.LoadAds(); }));
+}
+
+void AppLovinAdsManager::InitializeInterstitialAds() {
+  SubscribeFullscreen(AdFormat::Interstitial, "Loaded Inter");
   LoadInterstitial();
 }
 
 void AppLovinAdsManager::InitializeRewardedAds() {
+  SubscribeFullscreen(AdFormat::Rewarded, "Loaded Rewarded");
   zv::AdNetwork& n = Network();
   const AdFormat f = AdFormat::Rewarded;
-  n.Subscribe(f, AdEvent::Loaded, Guarded([](auto&, auto&) { zv::log::Info("Loaded Rewarded"); }));
-  n.Subscribe(f, AdEvent::LoadFailed, Guarded([](auto&, auto& a) { LogError(a); }));
-  n.Subscribe(f, AdEvent::Displayed,
-              Guarded([](AppLovinAdsManager& m, auto& a) { m.OnFullscreenDisplayed(a); }));
-  n.Subscribe(f, AdEvent::DisplayFailed,
-              Guarded([](AppLovinAdsManager& m, auto&) { m.LoadAds(); }));
-  n.Subscribe(f, AdEvent::Clicked, Guarded(Nothing));
-  n.Subscribe(f, AdEvent::Hidden, Guarded([](AppLovinAdsManager& m, auto&) { m.LoadAds(); }));
   // No reward is passed on: a caller that offers one grants it by its own operation.
   n.Subscribe(f, AdEvent::RewardReceived, Guarded(Nothing));
   n.Subscribe(f, AdEvent::RevenuePaid, Guarded(Nothing));

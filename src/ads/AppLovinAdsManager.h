@@ -12,6 +12,7 @@
 namespace zv {
 class AdNetwork;
 struct AdEventArgs;
+enum class AdFormat;
 }  // namespace zv
 
 namespace game {
@@ -65,6 +66,8 @@ class AppLovinAdsManager : public zv::Behaviour {
   zv::Routine ShowInHouseBanner();
   zv::Routine ShowInHouseNative();
   void OnFullscreenDisplayed(const zv::AdEventArgs& args);
+  // What interstitials and rewarded ads answer alike; `loaded` is the line logged on a fill.
+  void SubscribeFullscreen(zv::AdFormat format, const char* loaded);
   void SubscribeBanner();
   void SubscribeMrec();
   [[nodiscard]] zv::AdNetwork& Network() const;

@@ -16,6 +16,7 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/desktop/GlProgram.h"
+#include "platform/desktop/GlTexture.h"
 #include "platform/engine/World.h"
 #include "platform/geometry/PrimitiveMesh.h"
 #include "platform/render/BoneAttachment.h"
@@ -168,22 +169,6 @@ glm::vec3 ToLinear(const glm::vec3& c) {
 
 glm::vec4 ToLinear(const glm::vec4& c) {
   return {ToLinear(glm::vec3(c)), c.w};
-}
-
-GLuint Upload(const TexturePixels& picture) {
-  GLuint id = 0;
-  glGenTextures(1, &id);
-  glBindTexture(GL_TEXTURE_2D, id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, picture.rgba.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  return id;
 }
 
 // [SECTION] Meshes
@@ -457,7 +442,7 @@ bool GlRenderer::Create(std::string& why) {
   CreateMeshes();
   CreateFigureMeshes();
   for (std::string_view name : TextureGenerator::kNames) {
-    textures_[std::string(name)] = Upload(TextureGenerator::Make(name));
+    textures_[std::string(name)] = GlTexture::Upload(TextureGenerator::Make(name));
   }
   writer_ = std::make_unique<TextRasterizer>();
   created_ = true;
@@ -535,7 +520,7 @@ unsigned GlRenderer::TextureFor(const std::string& name, const std::string& writ
   style.roughness = 0.45f;
   style.margin = picture.height / 10;
   writer_->Write(picture, writing, style);
-  return textures_[key] = Upload(picture);
+  return textures_[key] = GlTexture::Upload(picture);
 }
 
 GlRenderer::DrawItem GlRenderer::ItemFor(const MeshRenderer& r, int mesh, GameObject& object) {

@@ -7,8 +7,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
-#include "platform/physics/Collider.h"
 #include "platform/geometry/PrimitiveMesh.h"
+#include "platform/physics/Collider.h"
 
 namespace zv {
 namespace {
