@@ -2,8 +2,8 @@
 // The shipped level's start, as a run makes it: the classroom scene read, built (its prefabs
 // instantiated, its assets loaded) and activated, then frames until the controller scene that it
 // loads in the background is in and has run its first frame, its Starts included.
-// Its baseline reads and parses the same JSON files (both scenes, the prefabs and the JSON assets
-// they name) and nothing else. Items are level starts; target: at most 20 ms wall each.
+// Its baseline is nlohmann::json::parse of the same JSON files (both scenes, the prefabs and the
+// JSON assets they name), read into memory beforehand. Items are level starts; target: at most 20 ms wall each.
 // A generated scene of 1,000 nested objects, each with two registered components holding fields
 // and references, parsed, built with SceneLoader::BuildScene, activated (Awake and OnEnable for
 // every component) and unloaded again, against nlohmann::json::parse of the same text alone.
@@ -225,13 +225,14 @@ void BM_SceneLoad_ClassroomLevelStart(benchmark::State& state) {
 
 void BM_SceneLoad_ClassroomJsonParse(benchmark::State& state) {
   const zv::ContentFolder content(kContent);
-  const std::vector<std::string> files = LevelJsonFiles(content);
-  state.counters["files"] = static_cast<double>(files.size());
+  std::vector<std::string> texts;
+  for (const std::string& file : LevelJsonFiles(content)) {
+    zv::ContentErrors errors;
+    if (auto text = content.ReadText(file, errors)) texts.push_back(std::move(*text));
+  }
+  state.counters["files"] = static_cast<double>(texts.size());
   for (auto _ : state) {
-    for (const std::string& file : files) {
-      zv::ContentErrors errors;
-      benchmark::DoNotOptimize(content.ReadJson(file, errors));
-    }
+    for (const std::string& text : texts) benchmark::DoNotOptimize(Json::parse(text));
   }
   state.SetItemsProcessed(state.iterations());
 }
