@@ -182,7 +182,7 @@ class World {
   TimeState time_;
   Random random_;
   ProjectSettings project_;
-  RoutineScheduler routines_;
+  RoutineScheduler routines_{time_};
   TickList updates_{0};
   TickList fixedUpdates_{1};
   TickList lateUpdates_{2};
