@@ -51,7 +51,7 @@ bool WriteAll(int fd, const std::string& text, long long offset) {
 // The ref a click step names `object` by: its path, with its scene's name when a path alone
 // would find another object first.
 std::string RefOf(const zv::GameObject& object) {
-  const std::string path = object.Path();
+  std::string path = object.Path();
   if (ObjectLookup::Find(object.world(), path) == &object || !object.scene()) return path;
   return object.scene()->name() + ":" + path;
 }
