@@ -4,6 +4,7 @@
 
 #include "platform/engine/ProjectSettings.h"
 #include "platform/reflect/Codec.h"
+#include "platform/storage/Base64.h"
 
 namespace app {
 namespace {
@@ -62,16 +63,51 @@ bool ReadSettings(const zv::Json& j, const std::string& path, zv::ReadContext& c
   return ok;
 }
 
+// A name for a file directly in the data folder: never a path that leads anywhere else.
+bool IsPlainFileName(const std::string& name) {
+  if (name.empty() || name.size() > 255 || name == "." || name == "..") return false;
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    return c == '/' || c == '\\' || static_cast<unsigned char>(c) < ' ' || c == 0x7f;
+  });
+}
+
+bool ReadFiles(const zv::Json& j, const std::string& path, zv::ReadContext& ctx,
+               std::vector<std::pair<std::string, std::string>>& out) {
+  if (!j.is_object()) {
+    ctx.Error(path, "expected { \"file name\": \"base64\", ... }, got " + zv::JsonExcerpt(j));
+    return false;
+  }
+  bool ok = true;
+  for (const auto& [name, value] : j.items()) {
+    if (!IsPlainFileName(name)) {
+      ctx.Error(path + "/" + name, "expected the name of a file in the data folder, not a path");
+      ok = false;
+      continue;
+    }
+    std::optional<std::string> bytes;
+    if (value.is_string() &&
+        value.get_ref<const std::string&>().size() / 4 * 3 <= RecordedSession::kMaxFileBytes + 3) {
+      bytes = zv::Base64::Decode(value.get_ref<const std::string&>());
+    }
+    if (!bytes || bytes->size() > RecordedSession::kMaxFileBytes) {
+      ctx.Error(path + "/" + name, "expected the file's bytes in base64, at most 16 MiB");
+      ok = false;
+      continue;
+    }
+    out.emplace_back(name, std::move(*bytes));
+  }
+  return ok;
+}
+
 }  // namespace
 
 zv::Json RecordedSession::ToJson() const {
   zv::Json stored = zv::Json::object();
   for (const auto& [key, value] : settings) stored[key] = value;
-  return {{"seed", seed},
-          {"dt", dt},
-          {"scene", scene},
-          {"settings", stored},
-          {"adsWaitForPlayer", adsWaitForPlayer}};
+  zv::Json saved = zv::Json::object();
+  for (const auto& [name, bytes] : files) saved[name] = zv::Base64::Encode(bytes);
+  return {{"seed", seed},       {"dt", dt},       {"scene", scene},
+          {"settings", stored}, {"files", saved}, {"adsWaitForPlayer", adsWaitForPlayer}};
 }
 
 std::optional<RecordedSession> RecordedSession::Parse(const zv::Json& body, const std::string& path,
@@ -99,6 +135,8 @@ std::optional<RecordedSession> RecordedSession::Parse(const zv::Json& body, cons
       ok = ReadScene(value, at, ctx, session.scene) && ok;
     } else if (key == "settings") {
       ok = ReadSettings(value, at, ctx, session.settings) && ok;
+    } else if (key == "files") {
+      ok = ReadFiles(value, at, ctx, session.files) && ok;
     } else if (key == "adsWaitForPlayer" && value.is_boolean()) {
       session.adsWaitForPlayer = value.get<bool>();
     } else if (key == "adsWaitForPlayer") {

@@ -1,7 +1,7 @@
 #pragma once
 // How a recorded session started: the first step of its recording, { "at": 0, "recording": {
 // "seed": 42, "dt": 0.016666666666666666, "scene": "MainMenu", "settings": { "coin": 10 },
-// "adsWaitForPlayer": true } }. `zelvora run` takes these for the replay (the command line's
+// "files": { "Tarvik.Data": "<base64>" }, "adsWaitForPlayer": true } }. `zelvora run` takes these for the replay (the command line's
 // own --seed, --dt and --scene still win), so the replay starts where the session started.
 
 #include <cstdint>
@@ -27,6 +27,10 @@ class RecordedSession {
   std::string scene;
   // The settings store as the session found it, written before the replay's first frame.
   std::vector<std::pair<std::string, int>> settings;
+  // Files of the data folder as the session found them (the save), by plain file name, with
+  // their bytes [Limits: at most kMaxFileBytes each].
+  std::vector<std::pair<std::string, std::string>> files;
+  static constexpr size_t kMaxFileBytes = size_t{16} << 20;
   // Whether full-screen ads waited for the player to close them (the desktop window) instead of
   // closing by themselves.
   bool adsWaitForPlayer = false;

@@ -13,6 +13,7 @@
 #include "app/SessionRecorder.h"
 #include "app/StepContext.h"
 #include "app/StopSignal.h"
+#include "core/SaveLoadData.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
@@ -21,6 +22,7 @@
 #include "platform/reflect/Value.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/SimulatedAdNetwork.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/DataFolderLock.h"
 #include "platform/storage/InputFile.h"
@@ -153,6 +155,35 @@ Outcome OpenWindow(zv::World& world, const RunOptions& options, zv::DesktopHost*
   return std::nullopt;
 }
 
+// The files of the data folder that hold the game's state besides the settings: the save.
+std::vector<std::pair<std::string, std::string>> GameFiles(const std::filesystem::path& folder) {
+  std::vector<std::pair<std::string, std::string>> files;
+  const std::string name(game::SaveLoadData::fileName);
+  std::string why;
+  std::error_code ec;
+  if (!std::filesystem::exists(folder / name, ec)) return files;
+  if (auto bytes = zv::InputFile::Read(folder / name, why, RecordedSession::kMaxFileBytes)) {
+    files.emplace_back(name, std::move(*bytes));
+  } else {
+    zv::log::Warning((folder / name).string() + ": not in the recording (" + why + ")");
+  }
+  return files;
+}
+
+// A replay starts with the session's files where the data folder has none of that name (a fresh
+// folder never has): a folder of the player's own keeps its files.
+void PlaceRecordedFiles(const RecordedSession& session, const std::filesystem::path& folder) {
+  for (const auto& [name, bytes] : session.files) {
+    std::error_code ec;
+    if (std::filesystem::exists(folder / name, ec) || ec) {
+      zv::log::Runner((folder / name).string() +
+                      " is already there: the recording's copy is not written over it");
+    } else if (!zv::AtomicFile::Write(folder / name, bytes, /*keepBackup=*/false)) {
+      zv::log::Runner((folder / name).string() + ": the recording's copy cannot be written");
+    }
+  }
+}
+
 // The recording starts before the first scene loads, so a crash while loading is in it too.
 Outcome StartRecording(zv::World& world, const zv::SettingsStore& settings,
                        const zv::DesktopHost* player, const std::string& scene,
@@ -164,6 +195,7 @@ Outcome StartRecording(zv::World& world, const zv::SettingsStore& settings,
   session.dt = options.dt;
   session.scene = scene;
   session.settings = settings.All();
+  session.files = GameFiles(options.dataDir);
   session.adsWaitForPlayer = player != nullptr;
   std::string why;
   recorder = SessionRecorder::Start(*options.record, session, world, why);
@@ -315,6 +347,7 @@ int Runner::Run() {
   if (script && script->recording()) TakeRecording(*script->recording(), options_);
   zv::SettingsStore* settings = nullptr;
   if (Outcome exit = OpenSettings(world, options_, settings, err_)) return *exit;
+  if (script && script->recording()) PlaceRecordedFiles(*script->recording(), options_.dataDir);
   world.random().Seed(options_.seed);
   zv::DesktopHost* player = nullptr;
   if (Outcome exit = OpenWindow(world, options_, player, err_)) return *exit;

@@ -233,4 +233,33 @@ TEST_F(RunnerTest, ARecordedSessionReplaysToTheSameLines) {
   EXPECT_EQ(Lines(zv::LogLevel::Runner).back().find("did not run"), std::string::npos);
 }
 
+// The save travels in the recording: a fresh replay folder gets the session's copy, a folder
+// that has a save of its own keeps it.
+TEST_F(RunnerTest, TheSaveTravelsWithTheRecordingButNeverReplacesOne) {
+  const std::string save = std::string("\xa2\x00progress\xff", 11);
+  zv::storage_test::WriteBytes(data_.path() / "Tarvik.Data", save);
+  options_.record = data_.path() / "bug.json";
+  ASSERT_EQ(Run(nullptr, 0.1), app::kExitOk) << err_.str();
+
+  auto replay = [&](const std::filesystem::path& folder) {
+    app::RunOptions o;
+    o.content = content_.root();
+    o.dataDir = folder;
+    o.script = data_.path() / "bug.json";
+    return app::Runner(o, err_).Run();
+  };
+  app::TempFolder fresh;
+  ASSERT_EQ(replay(fresh.path()), app::kExitOk) << err_.str();
+  EXPECT_EQ(zv::storage_test::ReadBytes(fresh.path() / "Tarvik.Data"), save);
+
+  app::TempFolder players;
+  zv::storage_test::WriteBytes(players.path() / "Tarvik.Data", "the player's own");
+  log_.Clear();
+  ASSERT_EQ(replay(players.path()), app::kExitOk) << err_.str();
+  EXPECT_EQ(zv::storage_test::ReadBytes(players.path() / "Tarvik.Data"), "the player's own");
+  EXPECT_EQ(Lines(zv::LogLevel::Runner)[0],
+            "0.000 runner " + (players.path() / "Tarvik.Data").string() +
+                " is already there: the recording's copy is not written over it");
+}
+
 }  // namespace
