@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -95,7 +96,14 @@ void TinyDisk::Run(size_t bytes, const std::function<void(TinyDisk&)>& body) {
     const testing::TestResult& result =
         *testing::UnitTest::GetInstance()->current_test_info()->result();
     const int before = result.total_part_count();
-    body(disk);
+    // An exception must not leave the child: it would go on to run the rest of the suite.
+    try {
+      body(disk);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "exception: " << e.what();
+    } catch (...) {
+      ADD_FAILURE() << "an exception of unknown type";
+    }
     Flush();
     bool failed = false;
     for (int i = before; i < result.total_part_count(); ++i) {
