@@ -512,10 +512,9 @@ int AnimatorController::FindParameter(std::string_view name) const {
 std::unique_ptr<StateMachineBehaviour> AnimatorController::CreateBehaviour(
     const BehaviourEntry& entry) const {
   std::unique_ptr<Object> created = entry.type->createObject();
-  auto* behaviour = dynamic_cast<StateMachineBehaviour*>(created.get());
-  if (!behaviour) return nullptr;
-  created.release();
-  std::unique_ptr<StateMachineBehaviour> owned(behaviour);
+  if (!dynamic_cast<StateMachineBehaviour*>(created.get())) return nullptr;
+  std::unique_ptr<StateMachineBehaviour> owned(
+      static_cast<StateMachineBehaviour*>(created.release()));
   InstanceContext ctx(entry);
   entry.type->ReadFields(*owned, entry.fields, ctx, "", {"type"});
   return owned;
