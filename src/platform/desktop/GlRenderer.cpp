@@ -291,6 +291,14 @@ int MeshIndex(std::string_view name) {
   return it == names.end() ? -1 : static_cast<int>(it - names.begin());
 }
 
+// The coarse copy of a primitive (small things: particles), else the primitive itself.
+int CoarseMeshIndex(std::string_view name) {
+  const auto& shapes = GlRenderer::kFigureShapes;
+  const auto it = std::find(shapes.begin(), shapes.end(), name);
+  return it == shapes.end() ? MeshIndex(name)
+                            : GlRenderer::kCoarseMeshes + static_cast<int>(it - shapes.begin());
+}
+
 // The board's writing: the enabled Text on an object that is not UI, or "".
 std::string WritingOn(const GameObject& object) {
   if (RectTransform::Of(object)) return {};
@@ -352,11 +360,17 @@ void GlRenderer::CreateFigureMeshes() {
       LowPolyRound(0.0f), LowPolyRound(0.5f),
       LowPolyLathe({{0.0f, 1.0f}, {0.5f, 1.0f}, {0.5f, -1.0f}, {0.0f, -1.0f}}, 10),
       *PrimitiveMesh::Find("cube")};
-  for (size_t i = 0; i < std::size(shapes); ++i) figureShapes_[i] = ShadedVertices(shapes[i]);
+  for (size_t i = 0; i < std::size(shapes); ++i) {
+    FigureShape& shape = figureShapes_[i];
+    IndexVertices(ShadedVertices(shapes[i]), shape.vertices, shape.indices);
+    UploadMesh(shapes[i], meshes_[kCoarseMeshes + i]);
+  }
   glGenVertexArrays(1, &figureVao_);
   glGenBuffers(1, &figureVbo_);
+  glGenBuffers(1, &figureEbo_);
   glBindVertexArray(figureVao_);
   glBindBuffer(GL_ARRAY_BUFFER, figureVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, figureEbo_);
   constexpr GLsizei kStride = 10 * sizeof(float);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
@@ -368,43 +382,45 @@ void GlRenderer::CreateFigureMeshes() {
                         reinterpret_cast<const void*>(6 * sizeof(float)));
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void GlRenderer::UploadMesh(const PrimitiveMesh& source, GpuMesh& m) {
+  m.min = glm::vec3(1e9f);
+  m.max = glm::vec3(-1e9f);
+  for (const glm::vec3& v : source.vertices) {
+    m.min = glm::min(m.min, v);
+    m.max = glm::max(m.max, v);
+  }
+  glGenVertexArrays(1, &m.vao);
+  glGenBuffers(1, &m.vbo);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                        reinterpret_cast<const void*>(3 * sizeof(float)));
+  // Indexed, so a vertex that smooth faces share is shaded once per draw, not once per face.
+  std::vector<float> unique;
+  std::vector<unsigned> indices;
+  IndexVertices(ShadedVertices(source), unique, indices);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(unique.size() * sizeof(float)),
+               unique.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &m.ebo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)),
+               indices.data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  m.indexCount = static_cast<int>(indices.size());
 }
 
 void GlRenderer::CreateMeshes() {
-  for (size_t i = 0; i < meshes_.size(); ++i) {
-    const PrimitiveMesh* source = PrimitiveMesh::Find(MeshRenderer::kPrimitiveMeshes[i]);
-    if (!source) continue;
-    const std::vector<float> vertices = ShadedVertices(*source);
-    GpuMesh& m = meshes_[i];
-    m.min = glm::vec3(1e9f);
-    m.max = glm::vec3(-1e9f);
-    for (const glm::vec3& v : source->vertices) {
-      m.min = glm::min(m.min, v);
-      m.max = glm::max(m.max, v);
+  for (size_t i = 0; i < MeshRenderer::kPrimitiveMeshes.size(); ++i) {
+    if (const PrimitiveMesh* source = PrimitiveMesh::Find(MeshRenderer::kPrimitiveMeshes[i])) {
+      UploadMesh(*source, meshes_[i]);
     }
-    glGenVertexArrays(1, &m.vao);
-    glGenBuffers(1, &m.vbo);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
-    // Indexed, so a vertex that smooth faces share is shaded once per draw, not once per face.
-    std::vector<float> unique;
-    std::vector<unsigned> indices;
-    IndexVertices(vertices, unique, indices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(unique.size() * sizeof(float)),
-                 unique.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &m.ebo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)), indices.data(),
-                 GL_STATIC_DRAW);
-    glBindVertexArray(0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    m.indexCount = static_cast<int>(indices.size());
   }
 }
 
@@ -459,8 +475,10 @@ void GlRenderer::Destroy() {
   }
   if (figureVao_) glDeleteVertexArrays(1, &figureVao_);
   if (figureVbo_) glDeleteBuffers(1, &figureVbo_);
+  if (figureEbo_) glDeleteBuffers(1, &figureEbo_);
   figureVao_ = 0;
   figureVbo_ = 0;
+  figureEbo_ = 0;
   for (auto& [name, id] : textures_) glDeleteTextures(1, &id);
   textures_.clear();
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
@@ -591,7 +609,7 @@ void GlRenderer::AddParticles(GameObject& object, const glm::mat4& view,
   for (const ParticleShapes::Piece& piece :
        ParticleShapes::Pieces(system, object.world().time().gameTime, size)) {
     DrawItem item;
-    item.mesh = MeshIndex(piece.mesh);
+    item.mesh = CoarseMeshIndex(piece.mesh);
     item.model = piece.model;
     item.color = ToLinear(piece.color);
     item.castShadows = false;
@@ -604,25 +622,26 @@ void GlRenderer::AddFigure(const HumanoidModel& figure) {
   for (const HumanoidModel::Part& part : figure.Parts()) {
     const auto shape = std::find(kFigureShapes.begin(), kFigureShapes.end(), part.mesh);
     if (shape == kFigureShapes.end()) continue;
-    const std::vector<float>& source = figureShapes_[shape - kFigureShapes.begin()];
+    const FigureShape& source = figureShapes_[shape - kFigureShapes.begin()];
     const glm::mat3 linear(part.model);
     const float det = glm::determinant(linear);
     if (!std::isfinite(det) || std::abs(det) < 1e-12f) continue;
     const glm::mat3 normal = glm::transpose(glm::inverse(linear));
     const glm::vec4 color = ToLinear(part.color);
-    for (size_t v = 0; v + 5 < source.size(); v += 6) {
-      const glm::vec3 p =
-          glm::vec3(part.model * glm::vec4(source[v], source[v + 1], source[v + 2], 1));
-      const glm::vec3 n =
-          glm::normalize(normal * glm::vec3(source[v + 3], source[v + 4], source[v + 5]));
+    const auto first = static_cast<unsigned>(figureBatch_.size() / 10);
+    const std::vector<float>& v = source.vertices;
+    for (size_t k = 0; k + 5 < v.size(); k += 6) {
+      const glm::vec3 p = glm::vec3(part.model * glm::vec4(v[k], v[k + 1], v[k + 2], 1));
+      const glm::vec3 n = glm::normalize(normal * glm::vec3(v[k + 3], v[k + 4], v[k + 5]));
       figureBatch_.insert(figureBatch_.end(),
                           {p.x, p.y, p.z, n.x, n.y, n.z, color.x, color.y, color.z, color.w});
     }
+    for (unsigned index : source.indices) figureIndices_.push_back(first + index);
   }
 }
 
 void GlRenderer::DrawFigures(bool lit) {
-  if (figureBatch_.empty()) return;
+  if (figureIndices_.empty()) return;
   if (lit) {
     const glm::mat4 identity(1.0f);
     const glm::mat3 normal(1.0f);
@@ -637,13 +656,19 @@ void GlRenderer::DrawFigures(bool lit) {
     ++drawn_;
   }
   glBindVertexArray(figureVao_);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(figureBatch_.size() / 10));
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(figureIndices_.size()), GL_UNSIGNED_INT,
+                 nullptr);
 }
 
 void GlRenderer::UploadFigures() {
+  glBindVertexArray(figureVao_);
   glBindBuffer(GL_ARRAY_BUFFER, figureVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(figureBatch_.size() * sizeof(float)),
                figureBatch_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(figureIndices_.size() * sizeof(unsigned)),
+               figureIndices_.data(), GL_STREAM_DRAW);
+  glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
@@ -810,6 +835,7 @@ void GlRenderer::Draw(World& world, bool debugLines) {
   opaque.clear();
   blended.clear();
   figureBatch_.clear();
+  figureIndices_.clear();
   const GameObject* sun = nullptr;
   sunLight_ = nullptr;
   world.ForEachScene([&](const Scene& scene) {
