@@ -636,12 +636,26 @@ void GlRenderer::AddFigure(const HumanoidModel& figure) {
       figureBatch_.insert(figureBatch_.end(),
                           {p.x, p.y, p.z, n.x, n.y, n.z, color.x, color.y, color.z, color.w});
     }
-    for (unsigned index : source.indices) figureIndices_.push_back(first + index);
+    // Eyes, mouth, nose and ears lie on the head: their shadows would fall inside its own.
+    const float extent =
+        std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+    std::vector<unsigned>& out = extent < kShadowlessPart ? figureDetailIndices_ : figureIndices_;
+    // A mirrored part keeps its outside counter-clockwise, so the batch can cull back faces.
+    const std::vector<unsigned>& t = source.indices;
+    for (size_t k = 0; k + 2 < t.size(); k += 3) {
+      out.insert(out.end(), {first + t[k], first + t[det < 0.0f ? k + 2 : k + 1],
+                             first + t[det < 0.0f ? k + 1 : k + 2]});
+    }
   }
 }
 
 void GlRenderer::DrawFigures(bool lit) {
   if (figureIndices_.empty()) return;
+  // Only the parts that cast shadows into the map: they come first in the batch.
+  auto count = static_cast<GLsizei>(figureShadowCount_);
+  // Every shape is closed and wound counter-clockwise outside; only the camera's view may mirror.
+  glEnable(GL_CULL_FACE);
+  glFrontFace(lit && viewMirrored_ ? GL_CW : GL_CCW);
   if (lit) {
     const glm::mat4 identity(1.0f);
     const glm::mat3 normal(1.0f);
@@ -652,15 +666,19 @@ void GlRenderer::DrawFigures(bool lit) {
     glUniform1i(u_.textured, 0);
     glUniform1f(u_.dissolve, -1.0f);
     glUniform1i(u_.receive, 1);
-    glDisable(GL_CULL_FACE);
+    count = static_cast<GLsizei>(figureIndices_.size());
     ++drawn_;
   }
   glBindVertexArray(figureVao_);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(figureIndices_.size()), GL_UNSIGNED_INT,
-                 nullptr);
+  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
 }
 
 void GlRenderer::UploadFigures() {
+  figureShadowCount_ = figureIndices_.size();
+  figureIndices_.insert(figureIndices_.end(), figureDetailIndices_.begin(),
+                        figureDetailIndices_.end());
   glBindVertexArray(figureVao_);
   glBindBuffer(GL_ARRAY_BUFFER, figureVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(figureBatch_.size() * sizeof(float)),
@@ -723,16 +741,31 @@ void GlRenderer::DrawShadows(const std::vector<DrawItem>& items, const glm::mat4
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
-  glDisable(GL_CULL_FACE);
   glUseProgram(depthProgram_);
   glUniformMatrix4fv(uDepthViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  // Closed shapes show the light only their front faces; the back ones need not be drawn.
+  int cullState = -1;
   for (const DrawItem& item : items) {
     if (!item.castShadows) continue;
+    const int cull = item.cullBack && item.mesh != kPlaneMesh
+                         ? (glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CW : GL_CCW)
+                         : 0;
+    if (cull != cullState) {
+      if (cull == 0) {
+        glDisable(GL_CULL_FACE);
+      } else {
+        glEnable(GL_CULL_FACE);
+        glFrontFace(static_cast<GLenum>(cull));
+      }
+      cullState = cull;
+    }
     glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, glm::value_ptr(item.model));
     const GpuMesh& m = meshes_[item.mesh];
     glBindVertexArray(m.vao);
     glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
   }
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
   const glm::mat4 identity(1.0f);
   glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, glm::value_ptr(identity));
   DrawFigures(false);
@@ -836,6 +869,7 @@ void GlRenderer::Draw(World& world, bool debugLines) {
   blended.clear();
   figureBatch_.clear();
   figureIndices_.clear();
+  figureDetailIndices_.clear();
   const GameObject* sun = nullptr;
   sunLight_ = nullptr;
   world.ForEachScene([&](const Scene& scene) {

@@ -62,6 +62,8 @@ class GlRenderer {
   // Where the coarse copies of kFigureShapes start among the uploaded meshes (the primitives of
   // MeshRenderer::kPrimitiveMeshes come first).
   static constexpr int kCoarseMeshes = 5;
+  // Figure parts smaller than this (metres, their longest side) cast no shadow.
+  static constexpr float kShadowlessPart = 0.065f;
 
   GlRenderer();
   ~GlRenderer();
@@ -164,8 +166,10 @@ class GlRenderer {
   int shadowAge_ = 0;               // frames since then
   unsigned shadowMap_ = 0;
   std::array<FigureShape, kFigureShapes.size()> figureShapes_;
-  std::vector<float> figureBatch_;       // position, normal, colour per vertex
-  std::vector<unsigned> figureIndices_;  // the batch's triangles
+  std::vector<float> figureBatch_;             // position, normal, colour per vertex
+  std::vector<unsigned> figureIndices_;        // the batch's triangles, shadow casters first
+  std::vector<unsigned> figureDetailIndices_;  // the face's small parts, while collecting
+  size_t figureShadowCount_ = 0;               // how many indices cast shadows
   unsigned figureVao_ = 0;
   unsigned figureVbo_ = 0;
   unsigned figureEbo_ = 0;
