@@ -95,12 +95,21 @@ vec2 FaceUv(vec3 p, vec3 n, bool world) {
   return world ? uv : vec2(uv.x + 0.5, 0.5 - uv.y);
 }
 
+// x^(1/2.2) to within 1.5/255 on 0..1, from square roots (fitted): far cheaper than pow for a
+// software rasteriser.
+vec3 Gamma(vec3 x) {
+  vec3 s1 = sqrt(x);
+  vec3 s2 = sqrt(s1);
+  vec3 s3 = sqrt(s2);
+  return 0.80182244 * s1 + 0.27724757 * s2 - 0.07745260 * s3;
+}
+
 float Hash(vec3 p) {
   return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
 }
 
 float Shadow(vec3 n) {
-  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  vec3 p = vLight.xyz * 0.5 + 0.5;  // the light's projection is orthographic: w is 1
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float slope = 1.0 - max(dot(n, uLightDir), 0.0);
   float ref = p.z - (0.0008 + 0.0025 * slope);
@@ -120,8 +129,7 @@ void main() {
   if (uTextured == 1) {
     vec2 uv = uTiling > 0.0 ? FaceUv(vWorld, n, true) / uTiling
                             : FaceUv(vLocal, normalize(vLocalNormal), false);
-    vec4 t = texture(uTexture, uv);
-    base *= vec4(pow(t.rgb, vec3(2.2)), t.a);
+    base *= texture(uTexture, uv);  // sRGB pictures: the sampler returns linear colour
   }
   float diffuse = max(dot(n, uLightDir), 0.0);
   if (uReceive == 1 && diffuse > 0.0) diffuse *= Shadow(n);
@@ -131,7 +139,7 @@ void main() {
   vec3 lit = base.rgb * (ambient + uLightColor * diffuse + fill) + uEmission;
   // Soft roll-off above 1 rather than a hard clip.
   lit = lit / (1.0 + 0.15 * max(lit - 0.8, 0.0));
-  fragColor = vec4(pow(clamp(lit, 0.0, 1.0), vec3(1.0 / 2.2)), base.a);
+  fragColor = vec4(Gamma(clamp(lit, 0.0, 1.0)), base.a);
 }
 )";
 
@@ -458,7 +466,7 @@ bool GlRenderer::Create(std::string& why) {
   CreateMeshes();
   CreateFigureMeshes();
   for (std::string_view name : TextureGenerator::kNames) {
-    textures_[std::string(name)] = GlTexture::Upload(TextureGenerator::Make(name));
+    textures_[std::string(name)] = GlTexture::Upload(TextureGenerator::Make(name), true);
   }
   writer_ = std::make_unique<TextRasterizer>();
   created_ = true;
@@ -538,7 +546,7 @@ unsigned GlRenderer::TextureFor(const std::string& name, const std::string& writ
   style.roughness = 0.45f;
   style.margin = picture.height / 10;
   writer_->Write(picture, writing, style);
-  return textures_[key] = GlTexture::Upload(picture);
+  return textures_[key] = GlTexture::Upload(picture, true);
 }
 
 GlRenderer::DrawItem GlRenderer::ItemFor(const MeshRenderer& r, int mesh, GameObject& object) {
