@@ -131,11 +131,13 @@ void main() {
                             : FaceUv(vLocal, normalize(vLocalNormal), false);
     base *= texture(uTexture, uv);  // sRGB pictures: the sampler returns linear colour
   }
-  float diffuse = max(dot(n, uLightDir), 0.0);
+  float facing = max(dot(n, uLightDir), 0.0);
+  float diffuse = facing;
   if (uReceive == 1 && diffuse > 0.0) diffuse *= Shadow(n);
   vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-  // A little light from the camera's side keeps faces turned from the sun readable.
-  float fill = max(dot(n, normalize(uCameraPos - vWorld)), 0.0) * 0.12;
+  // A little light from the camera's side keeps faces turned from the sun readable; faces the sun
+  // already reaches get none, or the tops of heads and desks seen from above shine pale.
+  float fill = max(dot(n, normalize(uCameraPos - vWorld)), 0.0) * 0.12 * (1.0 - facing);
   vec3 lit = base.rgb * (ambient + uLightColor * diffuse + fill) + uEmission;
   // Soft roll-off above 1 rather than a hard clip.
   lit = lit / (1.0 + 0.15 * max(lit - 0.8, 0.0));
