@@ -144,6 +144,13 @@ void ExpectAPictureOfPeople(const Picture& shot, const std::string& what) {
   EXPECT_GT(skin, 150) << what << ": people's faces and hands are on screen";
 }
 
+// The teacher's coral dress: red well above green and blue.
+int TeacherPixels(const Picture& shot) {
+  return shot.Count(0, 0, shot.width, shot.height, [](int r, int g, int b) {
+    return r > 150 && r > g + 60 && r > b + 50 && g > 40;
+  });
+}
+
 int WhiteIn(const Picture& shot, int x0, int y0, int x1, int y1) {
   return shot.Count(x0, y0, x1, y1,
                     [](int r, int g, int b) { return r > 225 && g > 225 && b > 225; });
@@ -186,11 +193,7 @@ TEST(Screenshot, TheClassroomShowsTheTeacherAndTheCoinBalance) {
   const Picture shot = Shot("", "2");
   ASSERT_EQ(shot.width, 1280);
   ASSERT_EQ(shot.height, 720);
-  // The teacher's coral dress: red well above green and blue.
-  const int teacher = shot.Count(0, 0, shot.width, shot.height, [](int r, int g, int b) {
-    return r > 150 && r > g + 60 && r > b + 50 && g > 40;
-  });
-  EXPECT_GT(teacher, 150) << "the teacher is on screen";
+  EXPECT_GT(TeacherPixels(shot), 150) << "the teacher is on screen";
   // The balance's digits: white text in the coin panel (it never fades with focus mode).
   const int digits = shot.Count(1110, 112, 1260, 168,
                                 [](int r, int g, int b) { return r > 235 && g > 235 && b > 235; });
@@ -276,12 +279,7 @@ TEST(Screenshot, TheFrontEndScreensReadInASmallWindow) {
     const auto& [cx0, cy0, cx1, cy1] = c.coloured;
     const int area = (cx1 - cx0) * (cy1 - cy0);
     EXPECT_GT(shot.Count(cx0, cy0, cx1, cy1, c.colour), area / 3) << c.what << ": its panel";
-    if (c.teacher) {
-      const int coral = shot.Count(0, 0, shot.width, shot.height, [](int r, int g, int b) {
-        return r > 150 && r > g + 60 && r > b + 50 && g > 40;
-      });
-      EXPECT_GT(coral, 100) << c.what << ": the teacher in her coral dress";
-    }
+    if (c.teacher) EXPECT_GT(TeacherPixels(shot), 100) << c.what << ": the teacher";
   }
 }
 
@@ -297,10 +295,7 @@ TEST(Screenshot, TheOpeningCutsceneShowsTheTeacherAndItsSkipButton) {
   ASSERT_EQ(run.Probe("Timelines.TimelineManager.IsTimelinePlaying"), "true") << run.result.out;
   const Picture& shot = run.shots.at("cutscene");
   ExpectAPictureOfPeople(shot, "the cut-scene");
-  const int teacher = shot.Count(0, 0, shot.width, shot.height, [](int r, int g, int b) {
-    return r > 150 && r > g + 60 && r > b + 50 && g > 40;
-  });
-  EXPECT_GT(teacher, 150) << "the teacher walking in";
+  EXPECT_GT(TeacherPixels(shot), 150) << "the teacher walking in";
   EXPECT_GT(WhiteIn(shot, 1080, 620, 1250, 690), 40) << "the skip button's label";
 }
 
