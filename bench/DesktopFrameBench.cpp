@@ -17,6 +17,7 @@
 #include <imgui.h>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -193,7 +194,16 @@ double ProcessCpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// Steady frames; "cpu ms/frame" is the process's CPU time (all threads) per frame.
+// CPU seconds the calling thread has used: the game's own frame, the GL calls and the software
+// renderer's vertex work, without its rasterising threads.
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Steady frames; "cpu ms/frame" is the process's CPU time (all threads) per frame, "main cpu
+// ms/frame" the calling thread's.
 template <class Window>
 void SteadyFrames(benchmark::State& state) {
   if (!SoftwareDisplay(state)) return;
@@ -201,9 +211,11 @@ void SteadyFrames(benchmark::State& state) {
   if (!window.open()) return;
   for (int i = 0; i < kWarmUpFrames; ++i) window.Frame();
   const double cpuBefore = ProcessCpuSeconds();
+  const double mainBefore = ThreadCpuSeconds();
   for (auto _ : state) window.Frame();
-  state.counters["cpu ms/frame"] =
-      (ProcessCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["cpu ms/frame"] = (ProcessCpuSeconds() - cpuBefore) * 1000.0 / frames;
+  state.counters["main cpu ms/frame"] = (ThreadCpuSeconds() - mainBefore) * 1000.0 / frames;
 }
 
 // From nothing to the first frame on screen, closing again outside the timing.

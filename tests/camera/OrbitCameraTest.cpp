@@ -1,10 +1,14 @@
 // OrbitCamera: heading and height from its axes, its own input reading (or none when the input
 // name is empty), wrapping, the scene-data and probe names of its axes, and staying in front of
-// walls on its obstacle layers.
+// walls on its obstacle layers, and looking ahead rather than straight down when boxed in.
 
 #include "platform/camera/OrbitCamera.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/input/Input.h"
 #include "platform/reflect/Registry.h"
@@ -148,6 +152,64 @@ TEST(OrbitCameraObstacles, AWallOnAnObstacleLayerKeepsTheCameraInFrontOfIt) {
     EXPECT_NEAR(glm::distance(tw.Find("Main")->transform()->forward(), glm::normalize(-at)), 0.0f,
                 1e-3f)
         << c.what << ": still facing her";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Backed against a wall under a low ceiling, the camera is pushed up over her head: it looks ahead
+// along its heading instead of straight down, so her head stays in the picture with the room ahead
+// above it, and the heading the controls follow is the orbit's own.
+TEST(OrbitCameraObstacles, BoxedInUnderTheCeilingItLooksAheadNotStraightDown) {
+  for (const float heading : {0.0f, 90.0f, -135.0f}) {
+    const glm::quat turn = glm::angleAxis(glm::radians(heading), glm::vec3(0, 1, 0));
+    const glm::vec3 behind = turn * glm::vec3(0, 0, -1);
+    TestWorld tw;
+    tw.Load({{{"name", "Teacher"}, {"position", {0, 0, 0}}},
+             {{"name", "Head"}, {"position", {0, 1.6, 0}}},
+             {{"name", "Wall"},
+              {"layer", "Props"},
+              {"position", {behind.x * 0.6f, 1.5f, behind.z * 0.6f}},
+              {"rotation", {0, heading, 0}},
+              {"scale", {10, 3, 0.2}},
+              {"components", {{{"type", "BoxCollider"}}}}},
+             {{"name", "Ceiling"},
+              {"layer", "Props"},
+              {"position", {0, 3.05, 0}},
+              {"scale", {10, 0.1, 10}},
+              {"components", {{{"type", "BoxCollider"}}}}},
+             {{"name", "Orbit"},
+              {"components",
+               {{{"type", "OrbitCamera"},
+                 {"follow", {{"ref", "Teacher"}}},
+                 {"lookAt", {{"ref", "Head"}}},
+                 {"obstacles", {"Props"}},
+                 {"xAxis", {{"value", heading}, {"inputName", ""}}},
+                 {"yAxis", {{"value", 0.5}, {"inputName", ""}}},
+                 {"middleOrbit", {{"height", 3}, {"radius", 3.5}}}}}}},
+             {{"name", "Main"},
+              {"components",
+               {{{"type", "Camera"}, {"fieldOfView", 55}},
+                {{"type", "CameraBrain"}, {"updateMethod", "LateUpdate"}}}}}});
+    tw.Frames(1);
+    const glm::vec3 first = tw.Find("Main")->transform()->forward();
+    tw.Frames(30);
+    const zv::Transform& main = *tw.Find("Main")->transform();
+    const glm::vec3 forward = main.forward();
+    const glm::vec3 toHead = glm::normalize(glm::vec3(0, 1.6, 0) - main.position());
+    EXPECT_LT(main.position().y, 3.0f) << heading << ": under the ceiling";
+    EXPECT_LT(glm::dot(main.position(), behind), 0.6f) << heading << ": this side of the wall";
+    EXPECT_GT(glm::degrees(std::asin(-toHead.y)), 62.0f) << heading << ": pushed up over her";
+    EXPECT_NEAR(glm::degrees(std::asin(-forward.y)), 58.0f, 1.0f)
+        << heading << ": not straight down";
+    EXPECT_LT(glm::degrees(std::acos(glm::dot(forward, toHead))), 27.5f)
+        << heading << ": her head in view";
+    const glm::vec3 level = glm::normalize(glm::vec3(forward.x, 0, forward.z));
+    EXPECT_NEAR(glm::distance(level, -behind), 0.0f, 1e-3f) << heading << ": the orbit's heading";
+    EXPECT_NEAR(glm::distance(glm::normalize(glm::vec3(first.x, 0, first.z)), -behind), 0.0f, 1e-3f)
+        << heading << ": from the first frame on";
   }
 }
 

@@ -1,14 +1,15 @@
 // Pictures of the desktop player under a virtual display, checked for what can be told without a
 // golden image: the teacher's colours and the HUD's coin balance on the shipped classroom, the
 // opening cut-scene and the class monitor's conversation as a player sees them (people with
-// faces, the texts drawn, not a blank or black frame), footprints on a floor, and a box's shadow
-// darkening the floor beside it.
+// faces, the texts drawn, not a blank or black frame), every front-end screen (also in the
+// smallest window), footprints on a floor, and a box's shadow darkening the floor beside it.
 
 #include <gtest/gtest.h>
 
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -90,8 +91,10 @@ struct ScriptedRun {
   }
 };
 
-ScriptedRun PlayClassroom(nlohmann::json script, const std::map<double, std::string>& shots,
-                          const std::vector<nlohmann::json>& probes, double seconds) {
+// Plays the shipped `scene` on a virtual screen of `screen` ("1280x720") with a script.
+ScriptedRun PlayScene(const std::string& scene, const std::string& screen, nlohmann::json script,
+                      const std::map<double, std::string>& shots,
+                      const std::vector<nlohmann::json>& probes, double seconds) {
   ScriptedRun run;
   const std::filesystem::path xvfbRun = OnPath("xvfb-run");
   if (xvfbRun.empty()) return run;
@@ -104,13 +107,18 @@ ScriptedRun PlayClassroom(nlohmann::json script, const std::map<double, std::str
   std::ofstream(scriptFile) << script.dump(1);
   run.result =
       zvtest::RunProcess({"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0", xvfbRun.string(), "-a",
-                          "-s", "-screen 0 1280x720x24", ZV_EXECUTABLE, "play", "--scene",
-                          "Classroom", "--script", scriptFile.string(), "--seconds",
+                          "-s", "-screen 0 " + screen + "x24", ZV_EXECUTABLE, "play", "--scene",
+                          scene, "--script", scriptFile.string(), "--seconds",
                           std::to_string(seconds), "--data-dir", (temp.path() / "data").string()})
           .TimeLimit(150)
           .Run();
   for (const auto& [at, name] : shots) run.shots[name] = Load(temp.path() / (name + ".png"));
   return run;
+}
+
+ScriptedRun PlayClassroom(nlohmann::json script, const std::map<double, std::string>& shots,
+                          const std::vector<nlohmann::json>& probes, double seconds) {
+  return PlayScene("Classroom", "1280x720", std::move(script), shots, probes, seconds);
 }
 
 // What a player notices first when a frame of play is broken.
@@ -134,6 +142,13 @@ void ExpectAPictureOfPeople(const Picture& shot, const std::string& what) {
     return r > 150 && r > g + 15 && g > b + 10 && r - b < 150 && g > 90;
   });
   EXPECT_GT(skin, 150) << what << ": people's faces and hands are on screen";
+}
+
+// The teacher's coral dress: red well above green and blue.
+int TeacherPixels(const Picture& shot) {
+  return shot.Count(0, 0, shot.width, shot.height, [](int r, int g, int b) {
+    return r > 150 && r > g + 60 && r > b + 50 && g > 40;
+  });
 }
 
 int WhiteIn(const Picture& shot, int x0, int y0, int x1, int y1) {
@@ -178,11 +193,7 @@ TEST(Screenshot, TheClassroomShowsTheTeacherAndTheCoinBalance) {
   const Picture shot = Shot("", "2");
   ASSERT_EQ(shot.width, 1280);
   ASSERT_EQ(shot.height, 720);
-  // The teacher's coral dress: red well above green and blue.
-  const int teacher = shot.Count(0, 0, shot.width, shot.height, [](int r, int g, int b) {
-    return r > 150 && r > g + 60 && r > b + 50 && g > 40;
-  });
-  EXPECT_GT(teacher, 150) << "the teacher is on screen";
+  EXPECT_GT(TeacherPixels(shot), 150) << "the teacher is on screen";
   // The balance's digits: white text in the coin panel (it never fades with focus mode).
   const int digits = shot.Count(1110, 112, 1260, 168,
                                 [](int r, int g, int b) { return r > 235 && g > 235 && b > 235; });
@@ -209,6 +220,69 @@ TEST(Screenshot, EveryFrontEndScreenDrawsItsPanelsAndText) {
   }
 }
 
+// The front end in the smallest window the game is played in, its first-start help closed: each
+// screen's buttons and labels are drawn and the teacher is shown where the screen has her.
+TEST(Screenshot, TheFrontEndScreensReadInASmallWindow) {
+  if (OnPath("xvfb-run").empty()) GTEST_SKIP() << "xvfb-run is not on PATH";
+  struct Case {
+    const char* what;
+    const char* scene;
+    std::vector<const char*> clicks;  // after the help card's Ok
+    std::array<int, 4> label;         // where white text must be: x0, y0, x1, y1
+    std::function<bool(int, int, int)> colour;
+    std::array<int, 4> coloured;  // where that colour must be
+    bool teacher;
+  };
+  const auto green = [](int r, int g, int b) { return g > 130 && g > r + 40 && g > b + 20; };
+  const auto blue = [](int r, int g, int b) { return b > 150 && b > r + 60 && b > g + 20; };
+  const auto dark = [](int r, int g, int b) { return r < 60 && g < 70 && b < 90; };
+  const Case cases[] = {{"the main menu's Play button",
+                         "MainMenu",
+                         {},
+                         {{250, 135, 390, 180}},
+                         green,
+                         {{250, 135, 390, 180}},
+                         true},
+                        {"the level grid",
+                         "LevelSelection",
+                         {},
+                         {{75, 120, 155, 160}},
+                         blue,
+                         {{75, 100, 155, 180}},
+                         false},
+                        {"the outfit tabs and items",
+                         "CharacterSelection",
+                         {},
+                         {{320, 50, 630, 80}},
+                         blue,
+                         {{480, 95, 620, 160}},
+                         true},
+                        {"the not-enough-coins card",
+                         "CharacterSelection",
+                         {"Canvas/DressPanel/Item3", "Canvas/D_button"},
+                         {{180, 120, 460, 150}},
+                         dark,
+                         {{180, 100, 460, 180}},
+                         false}};
+  for (const Case& c : cases) {
+    nlohmann::json script = {{{"at", 0.6}, {"click", "Canvas/Tutorial/Card/Ok"}}};
+    double at = 1.0;
+    for (const char* click : c.clicks) script.push_back({{"at", at += 0.3}, {"click", click}});
+    const ScriptedRun run =
+        PlayScene(c.scene, "640x360", script, {{at + 0.8, "shot"}}, {}, at + 1.2);
+    ASSERT_EQ(run.result.exitCode, 0) << c.what << ": " << run.result.Describe();
+    const Picture& shot = run.shots.at("shot");
+    ASSERT_EQ(shot.width, 640) << c.what;
+    ASSERT_EQ(shot.height, 360) << c.what;
+    const auto& [x0, y0, x1, y1] = c.label;
+    EXPECT_GT(WhiteIn(shot, x0, y0, x1, y1), 30) << c.what << ": its label is drawn";
+    const auto& [cx0, cy0, cx1, cy1] = c.coloured;
+    const int area = (cx1 - cx0) * (cy1 - cy0);
+    EXPECT_GT(shot.Count(cx0, cy0, cx1, cy1, c.colour), area / 3) << c.what << ": its panel";
+    if (c.teacher) EXPECT_GT(TeacherPixels(shot), 100) << c.what << ": the teacher";
+  }
+}
+
 TEST(Screenshot, TheOpeningCutsceneShowsTheTeacherAndItsSkipButton) {
   if (OnPath("xvfb-run").empty()) GTEST_SKIP() << "xvfb-run is not on PATH";
   // The cut-scene runs eight game seconds from about the first; at four real seconds it plays
@@ -221,10 +295,7 @@ TEST(Screenshot, TheOpeningCutsceneShowsTheTeacherAndItsSkipButton) {
   ASSERT_EQ(run.Probe("Timelines.TimelineManager.IsTimelinePlaying"), "true") << run.result.out;
   const Picture& shot = run.shots.at("cutscene");
   ExpectAPictureOfPeople(shot, "the cut-scene");
-  const int teacher = shot.Count(0, 0, shot.width, shot.height, [](int r, int g, int b) {
-    return r > 150 && r > g + 60 && r > b + 50 && g > 40;
-  });
-  EXPECT_GT(teacher, 150) << "the teacher walking in";
+  EXPECT_GT(TeacherPixels(shot), 150) << "the teacher walking in";
   EXPECT_GT(WhiteIn(shot, 1080, 620, 1250, 690), 40) << "the skip button's label";
 }
 

@@ -99,9 +99,20 @@ glm::vec3 OrbitCamera::Raised(const glm::vec3& dir, int rise) {
   return up.y >= dir.y ? up : glm::angleAxis(-tilt, side) * dir;
 }
 
+float OrbitCamera::LookAhead(const glm::vec3& aim, const glm::vec3& from,
+                             const glm::vec3& forward) {
+  const float drop = from.y - aim.y;
+  if (drop <= 0.0f) return 0.0f;
+  const float ahead = glm::dot(aim - from, forward);  // the aim's level distance ahead
+  return std::max(0.0f, drop / std::tan(glm::radians(kSteepestLook)) - ahead);
+}
+
 CameraState OrbitCamera::ComputePose(float deltaTime) {
   const Transform* target = follow.Get();
-  if (!target) return VirtualCamera::ComputePose(deltaTime);
+  if (!target) {
+    looked_ = false;
+    return VirtualCamera::ComputePose(deltaTime);
+  }
   Steer(deltaTime);
   const OrbitRing ring = RingAt(yAxis.value);
   const glm::quat heading = glm::angleAxis(glm::radians(xAxis.value), glm::vec3(0, 1, 0));
@@ -110,8 +121,18 @@ CameraState OrbitCamera::ComputePose(float deltaTime) {
   pose.rotation = heading;
   pose.fieldOfView = fieldOfView;
   const Transform* aim = lookAt ? lookAt.Get() : target;
-  pose.position = InFrontOfObstacles(aim->position(), pose.position);
-  AimAt(pose, aim);
+  const glm::vec3 aimAt = aim->position();
+  const glm::vec3 onRing = pose.position;
+  pose.position = InFrontOfObstacles(aimAt, onRing);
+  // Only a view pushed up by an obstacle looks ahead; the rings' own views are as set. Looking
+  // ahead along the heading keeps the view's heading, which the controls follow.
+  const glm::vec3 forward = heading * glm::vec3(0, 0, 1);
+  const float ahead = pose.position == onRing ? 0.0f : LookAhead(aimAt, pose.position, forward);
+  const float share =
+      looked_ ? 1.0f - std::exp(-std::max(0.0f, deltaTime) / kLookAheadSeconds) : 1.0f;
+  lookAhead_ += (ahead - lookAhead_) * share;
+  looked_ = true;
+  AimAtPoint(pose, aimAt + forward * lookAhead_);
   transform()->SetPositionAndRotation(pose.position, pose.rotation);
   return pose;
 }

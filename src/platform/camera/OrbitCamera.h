@@ -8,8 +8,11 @@
 // With `obstacles` set, a collider on one of those layers (not a trigger) between the aim point
 // and the camera's place on its ring moves the camera: it looks from higher up the same way, a
 // step at a time, until a view reaches most of the way out, else it takes the clearest of those
-// views; it stops `obstacleMargin` short of what it met. Its heading never changes for it. So walls and ceilings never come between the
-// player and the character or fill the view.
+// views; it stops `obstacleMargin` short of what it met. Its heading never changes for it. So walls
+// and ceilings never come between the player and the character or fill the view. Pushed up that
+// way (boxed in against a wall under the ceiling), it looks down no steeper than kSteepestLook: it
+// looks ahead of the aim along its heading instead, easing there, so the character stays in the
+// lower part of the picture with the room ahead of her above.
 
 #include "platform/camera/OrbitAxis.h"
 #include "platform/camera/VirtualCamera.h"
@@ -55,6 +58,14 @@ class OrbitCamera : public VirtualCamera {
   static constexpr int kRiseSteps = 7;
   static constexpr float kEnoughReach = 0.6f;
   static constexpr float kSteepest = 0.995f;  // the highest view's upward share
+  // The steepest the camera looks down, in degrees, and how fast it eases to a new look-ahead.
+  static constexpr float kSteepestLook = 58.0f;
+  static constexpr float kLookAheadSeconds = 0.3f;
+
+  // How far ahead of `aim` along `forward` (level) the camera at `from` looks so that it looks
+  // down no steeper than kSteepestLook.
+  [[nodiscard]] static float LookAhead(const glm::vec3& aim, const glm::vec3& from,
+                                       const glm::vec3& forward);
 
   // `wanted`, or where the camera goes instead when an obstacle is between `aim` and it.
   [[nodiscard]] glm::vec3 InFrontOfObstacles(const glm::vec3& aim, const glm::vec3& wanted) const;
@@ -62,6 +73,9 @@ class OrbitCamera : public VirtualCamera {
   [[nodiscard]] static glm::vec3 Raised(const glm::vec3& dir, int rise);
   // How far from `aim` along `dir` (at most `distance`) the camera may go.
   [[nodiscard]] float ClearReach(const glm::vec3& aim, const glm::vec3& dir, float distance) const;
+
+  float lookAhead_ = 0.0f;  // metres ahead of the aim, eased
+  bool looked_ = false;     // whether lookAhead_ has been set since the camera had no target
 };
 
 // Wraps a heading in degrees into -180..180 (180 itself stays 180).

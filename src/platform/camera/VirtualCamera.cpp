@@ -61,8 +61,11 @@ CameraState VirtualCamera::ComputePose(float) {
 }
 
 void VirtualCamera::AimAt(CameraState& pose, const Transform* target) const {
-  if (!target) return;
-  const glm::vec3 dir = target->position() - pose.position;
+  if (target) AimAtPoint(pose, target->position());
+}
+
+void VirtualCamera::AimAtPoint(CameraState& pose, const glm::vec3& point) {
+  const glm::vec3 dir = point - pose.position;
   if (glm::length(dir) < 1e-5f) return;
   const glm::vec3 n = glm::normalize(dir);
   // Straight up or down: any up axis but the vertical one will do.

@@ -51,6 +51,8 @@ class VirtualCamera : public Behaviour {
   virtual CameraState ComputePose(float deltaTime);
   // Turns `pose` to face the aim target, when there is one.
   void AimAt(CameraState& pose, const Transform* target) const;
+  // Turns `pose` to face `point`.
+  static void AimAtPoint(CameraState& pose, const glm::vec3& point);
 
  private:
   CameraState state_;

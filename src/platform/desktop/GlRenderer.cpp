@@ -95,12 +95,21 @@ vec2 FaceUv(vec3 p, vec3 n, bool world) {
   return world ? uv : vec2(uv.x + 0.5, 0.5 - uv.y);
 }
 
+// x^(1/2.2) to within 1.5/255 on 0..1, from square roots (fitted): far cheaper than pow for a
+// software rasteriser.
+vec3 Gamma(vec3 x) {
+  vec3 s1 = sqrt(x);
+  vec3 s2 = sqrt(s1);
+  vec3 s3 = sqrt(s2);
+  return 0.80182244 * s1 + 0.27724757 * s2 - 0.07745260 * s3;
+}
+
 float Hash(vec3 p) {
   return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
 }
 
 float Shadow(vec3 n) {
-  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  vec3 p = vLight.xyz * 0.5 + 0.5;  // the light's projection is orthographic: w is 1
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float slope = 1.0 - max(dot(n, uLightDir), 0.0);
   float ref = p.z - (0.0008 + 0.0025 * slope);
@@ -120,18 +129,19 @@ void main() {
   if (uTextured == 1) {
     vec2 uv = uTiling > 0.0 ? FaceUv(vWorld, n, true) / uTiling
                             : FaceUv(vLocal, normalize(vLocalNormal), false);
-    vec4 t = texture(uTexture, uv);
-    base *= vec4(pow(t.rgb, vec3(2.2)), t.a);
+    base *= texture(uTexture, uv);  // sRGB pictures: the sampler returns linear colour
   }
-  float diffuse = max(dot(n, uLightDir), 0.0);
+  float facing = max(dot(n, uLightDir), 0.0);
+  float diffuse = facing;
   if (uReceive == 1 && diffuse > 0.0) diffuse *= Shadow(n);
   vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-  // A little light from the camera's side keeps faces turned from the sun readable.
-  float fill = max(dot(n, normalize(uCameraPos - vWorld)), 0.0) * 0.12;
+  // A little light from the camera's side keeps faces turned from the sun readable; faces the sun
+  // already reaches get none, or the tops of heads and desks seen from above shine pale.
+  float fill = max(dot(n, normalize(uCameraPos - vWorld)), 0.0) * 0.12 * (1.0 - facing);
   vec3 lit = base.rgb * (ambient + uLightColor * diffuse + fill) + uEmission;
   // Soft roll-off above 1 rather than a hard clip.
   lit = lit / (1.0 + 0.15 * max(lit - 0.8, 0.0));
-  fragColor = vec4(pow(clamp(lit, 0.0, 1.0), vec3(1.0 / 2.2)), base.a);
+  fragColor = vec4(Gamma(clamp(lit, 0.0, 1.0)), base.a);
 }
 )";
 
@@ -291,6 +301,14 @@ int MeshIndex(std::string_view name) {
   return it == names.end() ? -1 : static_cast<int>(it - names.begin());
 }
 
+// The coarse copy of a primitive (small things: particles), else the primitive itself.
+int CoarseMeshIndex(std::string_view name) {
+  const auto& shapes = GlRenderer::kFigureShapes;
+  const auto it = std::find(shapes.begin(), shapes.end(), name);
+  return it == shapes.end() ? MeshIndex(name)
+                            : GlRenderer::kCoarseMeshes + static_cast<int>(it - shapes.begin());
+}
+
 // The board's writing: the enabled Text on an object that is not UI, or "".
 std::string WritingOn(const GameObject& object) {
   if (RectTransform::Of(object)) return {};
@@ -352,11 +370,17 @@ void GlRenderer::CreateFigureMeshes() {
       LowPolyRound(0.0f), LowPolyRound(0.5f),
       LowPolyLathe({{0.0f, 1.0f}, {0.5f, 1.0f}, {0.5f, -1.0f}, {0.0f, -1.0f}}, 10),
       *PrimitiveMesh::Find("cube")};
-  for (size_t i = 0; i < std::size(shapes); ++i) figureShapes_[i] = ShadedVertices(shapes[i]);
+  for (size_t i = 0; i < std::size(shapes); ++i) {
+    FigureShape& shape = figureShapes_[i];
+    IndexVertices(ShadedVertices(shapes[i]), shape.vertices, shape.indices);
+    UploadMesh(shapes[i], meshes_[kCoarseMeshes + i]);
+  }
   glGenVertexArrays(1, &figureVao_);
   glGenBuffers(1, &figureVbo_);
+  glGenBuffers(1, &figureEbo_);
   glBindVertexArray(figureVao_);
   glBindBuffer(GL_ARRAY_BUFFER, figureVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, figureEbo_);
   constexpr GLsizei kStride = 10 * sizeof(float);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
@@ -368,43 +392,45 @@ void GlRenderer::CreateFigureMeshes() {
                         reinterpret_cast<const void*>(6 * sizeof(float)));
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void GlRenderer::UploadMesh(const PrimitiveMesh& source, GpuMesh& m) {
+  m.min = glm::vec3(1e9f);
+  m.max = glm::vec3(-1e9f);
+  for (const glm::vec3& v : source.vertices) {
+    m.min = glm::min(m.min, v);
+    m.max = glm::max(m.max, v);
+  }
+  glGenVertexArrays(1, &m.vao);
+  glGenBuffers(1, &m.vbo);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                        reinterpret_cast<const void*>(3 * sizeof(float)));
+  // Indexed, so a vertex that smooth faces share is shaded once per draw, not once per face.
+  std::vector<float> unique;
+  std::vector<unsigned> indices;
+  IndexVertices(ShadedVertices(source), unique, indices);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(unique.size() * sizeof(float)),
+               unique.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &m.ebo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)),
+               indices.data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  m.indexCount = static_cast<int>(indices.size());
 }
 
 void GlRenderer::CreateMeshes() {
-  for (size_t i = 0; i < meshes_.size(); ++i) {
-    const PrimitiveMesh* source = PrimitiveMesh::Find(MeshRenderer::kPrimitiveMeshes[i]);
-    if (!source) continue;
-    const std::vector<float> vertices = ShadedVertices(*source);
-    GpuMesh& m = meshes_[i];
-    m.min = glm::vec3(1e9f);
-    m.max = glm::vec3(-1e9f);
-    for (const glm::vec3& v : source->vertices) {
-      m.min = glm::min(m.min, v);
-      m.max = glm::max(m.max, v);
+  for (size_t i = 0; i < MeshRenderer::kPrimitiveMeshes.size(); ++i) {
+    if (const PrimitiveMesh* source = PrimitiveMesh::Find(MeshRenderer::kPrimitiveMeshes[i])) {
+      UploadMesh(*source, meshes_[i]);
     }
-    glGenVertexArrays(1, &m.vao);
-    glGenBuffers(1, &m.vbo);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
-    // Indexed, so a vertex that smooth faces share is shaded once per draw, not once per face.
-    std::vector<float> unique;
-    std::vector<unsigned> indices;
-    IndexVertices(vertices, unique, indices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(unique.size() * sizeof(float)),
-                 unique.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &m.ebo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)), indices.data(),
-                 GL_STATIC_DRAW);
-    glBindVertexArray(0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    m.indexCount = static_cast<int>(indices.size());
   }
 }
 
@@ -442,7 +468,7 @@ bool GlRenderer::Create(std::string& why) {
   CreateMeshes();
   CreateFigureMeshes();
   for (std::string_view name : TextureGenerator::kNames) {
-    textures_[std::string(name)] = GlTexture::Upload(TextureGenerator::Make(name));
+    textures_[std::string(name)] = GlTexture::Upload(TextureGenerator::Make(name), true);
   }
   writer_ = std::make_unique<TextRasterizer>();
   created_ = true;
@@ -459,8 +485,10 @@ void GlRenderer::Destroy() {
   }
   if (figureVao_) glDeleteVertexArrays(1, &figureVao_);
   if (figureVbo_) glDeleteBuffers(1, &figureVbo_);
+  if (figureEbo_) glDeleteBuffers(1, &figureEbo_);
   figureVao_ = 0;
   figureVbo_ = 0;
+  figureEbo_ = 0;
   for (auto& [name, id] : textures_) glDeleteTextures(1, &id);
   textures_.clear();
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
@@ -520,7 +548,7 @@ unsigned GlRenderer::TextureFor(const std::string& name, const std::string& writ
   style.roughness = 0.45f;
   style.margin = picture.height / 10;
   writer_->Write(picture, writing, style);
-  return textures_[key] = GlTexture::Upload(picture);
+  return textures_[key] = GlTexture::Upload(picture, true);
 }
 
 GlRenderer::DrawItem GlRenderer::ItemFor(const MeshRenderer& r, int mesh, GameObject& object) {
@@ -591,7 +619,7 @@ void GlRenderer::AddParticles(GameObject& object, const glm::mat4& view,
   for (const ParticleShapes::Piece& piece :
        ParticleShapes::Pieces(system, object.world().time().gameTime, size)) {
     DrawItem item;
-    item.mesh = MeshIndex(piece.mesh);
+    item.mesh = CoarseMeshIndex(piece.mesh);
     item.model = piece.model;
     item.color = ToLinear(piece.color);
     item.castShadows = false;
@@ -604,25 +632,40 @@ void GlRenderer::AddFigure(const HumanoidModel& figure) {
   for (const HumanoidModel::Part& part : figure.Parts()) {
     const auto shape = std::find(kFigureShapes.begin(), kFigureShapes.end(), part.mesh);
     if (shape == kFigureShapes.end()) continue;
-    const std::vector<float>& source = figureShapes_[shape - kFigureShapes.begin()];
+    const FigureShape& source = figureShapes_[shape - kFigureShapes.begin()];
     const glm::mat3 linear(part.model);
     const float det = glm::determinant(linear);
     if (!std::isfinite(det) || std::abs(det) < 1e-12f) continue;
     const glm::mat3 normal = glm::transpose(glm::inverse(linear));
     const glm::vec4 color = ToLinear(part.color);
-    for (size_t v = 0; v + 5 < source.size(); v += 6) {
-      const glm::vec3 p =
-          glm::vec3(part.model * glm::vec4(source[v], source[v + 1], source[v + 2], 1));
-      const glm::vec3 n =
-          glm::normalize(normal * glm::vec3(source[v + 3], source[v + 4], source[v + 5]));
+    const auto first = static_cast<unsigned>(figureBatch_.size() / 10);
+    const std::vector<float>& v = source.vertices;
+    for (size_t k = 0; k + 5 < v.size(); k += 6) {
+      const glm::vec3 p = glm::vec3(part.model * glm::vec4(v[k], v[k + 1], v[k + 2], 1));
+      const glm::vec3 n = glm::normalize(normal * glm::vec3(v[k + 3], v[k + 4], v[k + 5]));
       figureBatch_.insert(figureBatch_.end(),
                           {p.x, p.y, p.z, n.x, n.y, n.z, color.x, color.y, color.z, color.w});
+    }
+    // Eyes, mouth, nose and ears lie on the head: their shadows would fall inside its own.
+    const float extent =
+        std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+    std::vector<unsigned>& out = extent < kShadowlessPart ? figureDetailIndices_ : figureIndices_;
+    // A mirrored part keeps its outside counter-clockwise, so the batch can cull back faces.
+    const std::vector<unsigned>& t = source.indices;
+    for (size_t k = 0; k + 2 < t.size(); k += 3) {
+      out.insert(out.end(), {first + t[k], first + t[det < 0.0f ? k + 2 : k + 1],
+                             first + t[det < 0.0f ? k + 1 : k + 2]});
     }
   }
 }
 
 void GlRenderer::DrawFigures(bool lit) {
-  if (figureBatch_.empty()) return;
+  if (figureIndices_.empty()) return;
+  // Only the parts that cast shadows into the map: they come first in the batch.
+  auto count = static_cast<GLsizei>(figureShadowCount_);
+  // Every shape is closed and wound counter-clockwise outside; only the camera's view may mirror.
+  glEnable(GL_CULL_FACE);
+  glFrontFace(lit && viewMirrored_ ? GL_CW : GL_CCW);
   if (lit) {
     const glm::mat4 identity(1.0f);
     const glm::mat3 normal(1.0f);
@@ -633,17 +676,27 @@ void GlRenderer::DrawFigures(bool lit) {
     glUniform1i(u_.textured, 0);
     glUniform1f(u_.dissolve, -1.0f);
     glUniform1i(u_.receive, 1);
-    glDisable(GL_CULL_FACE);
+    count = static_cast<GLsizei>(figureIndices_.size());
     ++drawn_;
   }
   glBindVertexArray(figureVao_);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(figureBatch_.size() / 10));
+  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
 }
 
 void GlRenderer::UploadFigures() {
+  figureShadowCount_ = figureIndices_.size();
+  figureIndices_.insert(figureIndices_.end(), figureDetailIndices_.begin(),
+                        figureDetailIndices_.end());
+  glBindVertexArray(figureVao_);
   glBindBuffer(GL_ARRAY_BUFFER, figureVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(figureBatch_.size() * sizeof(float)),
                figureBatch_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(figureIndices_.size() * sizeof(unsigned)),
+               figureIndices_.data(), GL_STREAM_DRAW);
+  glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
@@ -698,16 +751,31 @@ void GlRenderer::DrawShadows(const std::vector<DrawItem>& items, const glm::mat4
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
-  glDisable(GL_CULL_FACE);
   glUseProgram(depthProgram_);
   glUniformMatrix4fv(uDepthViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  // Closed shapes show the light only their front faces; the back ones need not be drawn.
+  int cullState = -1;
   for (const DrawItem& item : items) {
     if (!item.castShadows) continue;
+    const int cull = item.cullBack && item.mesh != kPlaneMesh
+                         ? (glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CW : GL_CCW)
+                         : 0;
+    if (cull != cullState) {
+      if (cull == 0) {
+        glDisable(GL_CULL_FACE);
+      } else {
+        glEnable(GL_CULL_FACE);
+        glFrontFace(static_cast<GLenum>(cull));
+      }
+      cullState = cull;
+    }
     glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, glm::value_ptr(item.model));
     const GpuMesh& m = meshes_[item.mesh];
     glBindVertexArray(m.vao);
     glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
   }
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
   const glm::mat4 identity(1.0f);
   glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, glm::value_ptr(identity));
   DrawFigures(false);
@@ -810,6 +878,8 @@ void GlRenderer::Draw(World& world, bool debugLines) {
   opaque.clear();
   blended.clear();
   figureBatch_.clear();
+  figureIndices_.clear();
+  figureDetailIndices_.clear();
   const GameObject* sun = nullptr;
   sunLight_ = nullptr;
   world.ForEachScene([&](const Scene& scene) {

@@ -43,6 +43,7 @@ class GameObject;
 class HumanoidModel;
 class Light;
 class MeshRenderer;
+struct PrimitiveMesh;
 class TextRasterizer;
 class World;
 
@@ -57,6 +58,12 @@ class GlRenderer {
   // The shapes figures are made of, drawn coarser than the primitives of the same names.
   static constexpr std::array<std::string_view, 4> kFigureShapes = {"sphere", "capsule", "cylinder",
                                                                     "cube"};
+
+  // Where the coarse copies of kFigureShapes start among the uploaded meshes (the primitives of
+  // MeshRenderer::kPrimitiveMeshes come first).
+  static constexpr int kCoarseMeshes = 5;
+  // Figure parts smaller than this (metres, their longest side) cast no shadow.
+  static constexpr float kShadowlessPart = 0.065f;
 
   GlRenderer();
   ~GlRenderer();
@@ -117,6 +124,7 @@ class GlRenderer {
   void UploadFigures();
   void DrawFigures(bool lit);
   void CreateFigureMeshes();
+  static void UploadMesh(const PrimitiveMesh& source, GpuMesh& m);
   static void AddDebugLines(World& world, std::vector<DrawItem>& opaque);
   void AddParticles(GameObject& object, const glm::mat4& view,
                     std::vector<DrawItem>& blended) const;
@@ -143,17 +151,28 @@ class GlRenderer {
   LitUniforms u_;
   int uDepthModel_ = -1;
   int uDepthViewProj_ = -1;
-  std::array<GpuMesh, 5> meshes_{};  // in MeshRenderer::kPrimitiveMeshes order
-  std::vector<DrawItem> opaque_;     // this frame's, kept between frames for their storage
+  // One shape of a figure: distinct vertices (position, normal) and the triangles' indices.
+  struct FigureShape {
+    std::vector<float> vertices;
+    std::vector<unsigned> indices;
+  };
+
+  // The primitives in MeshRenderer::kPrimitiveMeshes order, then the coarse shapes.
+  std::array<GpuMesh, kCoarseMeshes + kFigureShapes.size()> meshes_{};
+  std::vector<DrawItem> opaque_;  // this frame's, kept between frames for their storage
   std::vector<DrawItem> blended_;
   unsigned shadowFbo_ = 0;
   glm::mat4 shadowViewProj_{0.0f};  // the light's view of the shadow map as last drawn
   int shadowAge_ = 0;               // frames since then
   unsigned shadowMap_ = 0;
-  std::array<std::vector<float>, 4> figureShapes_;  // position, normal, in kFigureShapes order
-  std::vector<float> figureBatch_;                  // position, normal, colour per vertex
+  std::array<FigureShape, kFigureShapes.size()> figureShapes_;
+  std::vector<float> figureBatch_;             // position, normal, colour per vertex
+  std::vector<unsigned> figureIndices_;        // the batch's triangles, shadow casters first
+  std::vector<unsigned> figureDetailIndices_;  // the face's small parts, while collecting
+  size_t figureShadowCount_ = 0;               // how many indices cast shadows
   unsigned figureVao_ = 0;
   unsigned figureVbo_ = 0;
+  unsigned figureEbo_ = 0;
   std::map<std::string, unsigned> textures_;  // generated pictures by name (and board text)
   std::unique_ptr<TextRasterizer> writer_;
   bool created_ = false;

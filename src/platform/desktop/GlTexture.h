@@ -8,8 +8,10 @@ struct TexturePixels;
 
 class GlTexture {
  public:
-  // A new texture holding `picture`; the caller deletes it (glDeleteTextures).
-  [[nodiscard]] static unsigned Upload(const TexturePixels& picture);
+  // A new texture holding `picture`; the caller deletes it (glDeleteTextures). With `srgb` the
+  // picture's colours are taken as sRGB and sampled as linear ones (the lit 3D view works in
+  // linear light).
+  [[nodiscard]] static unsigned Upload(const TexturePixels& picture, bool srgb = false);
 };
 
 }  // namespace zv
