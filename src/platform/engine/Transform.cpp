@@ -1,7 +1,8 @@
 #include "platform/engine/Transform.h"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
@@ -130,9 +131,12 @@ uint64_t gLastMatrixVersion = 0;
 
 // Bitwise, so that a -0 for a 0 (or a NaN) is a change too, and a reused matrix is exactly the
 // one the fields would give.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
+template <class V>
+bool SameBits(const V& a, const V& b) {
+  for (glm::length_t i = 0; i < V::length(); ++i) {
+    if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i])) return false;
+  }
+  return true;
 }
 
 }  // namespace
