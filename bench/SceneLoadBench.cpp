@@ -3,7 +3,8 @@
 // instantiated, its assets loaded) and activated, then frames until the controller scene that it
 // loads in the background is in and has run its first frame, its Starts included.
 // Its baseline is nlohmann::json::parse of the same JSON files (both scenes, the prefabs and the
-// JSON assets they name), read into memory beforehand. Items are level starts; target: at most 20 ms wall each.
+// JSON assets they name), read into memory beforehand. Items are level starts; target: at most
+// 20 ms wall each.
 // A generated scene of 1,000 nested objects, each with two registered components holding fields
 // and references, parsed, built with SceneLoader::BuildScene, activated (Awake and OnEnable for
 // every component) and unloaded again, against nlohmann::json::parse of the same text alone.

@@ -1,6 +1,8 @@
 #include "platform/engine/Transform.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
@@ -123,10 +125,56 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (wasActive != self->activeInHierarchy()) self->world().SyncActivation(self);
 }
 
+namespace {
+
+uint64_t gLastMatrixVersion = 0;
+
+// Bitwise, so that a -0 for a 0 (or a NaN) is a change too, and a reused matrix is exactly the
+// one the fields would give.
+template <class V>
+bool SameBits(const V& a, const V& b) {
+  for (glm::length_t i = 0; i < V::length(); ++i) {
+    if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const glm::mat4& Transform::WorldMatrix() const {
+  // The parent's first: its version tells whether the matrix below it still holds.
+  const glm::mat4* parentMatrix = parent_ ? &parent_->WorldMatrix() : nullptr;
+  MatrixCache& c = matrixCache_;
+  if (c.version != 0 && c.parent == parent_ &&
+      (!parent_ || c.parentVersion == parent_->matrixCache_.version) &&
+      SameBits(c.position, localPosition) && SameBits(c.rotation, localRotation) &&
+      SameBits(c.scale, localScale)) {
+    return c.matrix;
+  }
+  const glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition) *
+                      glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
+  c.matrix = parentMatrix ? *parentMatrix * m : m;
+  c.position = localPosition;
+  c.rotation = localRotation;
+  c.scale = localScale;
+  c.parent = parent_;
+  c.parentVersion = parent_ ? parent_->matrixCache_.version : 0;
+  c.version = ++gLastMatrixVersion;
+  return c.matrix;
+}
+
+const glm::mat4& Transform::InverseWorldMatrix() const {
+  const glm::mat4& m = WorldMatrix();
+  MatrixCache& c = matrixCache_;
+  if (c.inverseVersion != c.version) {
+    c.inverse = glm::inverse(m);
+    c.inverseVersion = c.version;
+  }
+  return c.inverse;
+}
+
 glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                glm::scale(glm::mat4(1.0f), localScale);
-  return parent_ ? parent_->localToWorldMatrix() * m : m;
+  return WorldMatrix();
 }
 
 glm::vec3 Transform::position() const {
@@ -169,11 +217,11 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-  return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0f));
+  return glm::vec3(WorldMatrix() * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-  return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1.0f));
+  return glm::vec3(InverseWorldMatrix() * glm::vec4(world, 1.0f));
 }
 
 glm::vec3 Transform::TransformDirection(const glm::vec3& local) const {

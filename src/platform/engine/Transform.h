@@ -1,6 +1,7 @@
 #pragma once
 // Transform: local position, rotation and scale, with parent and children. World pose is derived.
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -61,8 +62,25 @@ class Transform final : public Component {
  private:
   friend class GameObject;
   friend class World;
+  // The world matrix and its inverse, worked out once and reused while the local fields (public,
+  // so a change is seen only by comparing them) and the parent's matrix are what they came from.
+  struct MatrixCache {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+    const Transform* parent = nullptr;
+    uint64_t parentVersion = 0;
+    uint64_t version = 0;         // 0: nothing worked out yet; unique among all transforms
+    uint64_t inverseVersion = 0;  // the version `inverse` belongs to
+    glm::mat4 matrix{1.0f};
+    glm::mat4 inverse{1.0f};
+  };
+  [[nodiscard]] const glm::mat4& WorldMatrix() const;
+  [[nodiscard]] const glm::mat4& InverseWorldMatrix() const;
+
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  mutable MatrixCache matrixCache_;
 };
 
 // Euler degrees to a quaternion and back, in the order scene data and the runner's probes use:
