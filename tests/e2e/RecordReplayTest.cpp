@@ -241,8 +241,18 @@ TEST(RecordedSession, ADesktopSessionDrivenByKeysAndMouseReplaysHeadlessToItsPro
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (!hands->WindowShown() && std::chrono::steady_clock::now() < deadline) Hold(0.05);
   hands->MoveTo(320, 180);
+  // The window reads held keys once a frame, and frames may be slow here: W stays down until the
+  // recording shows the game saw it.
   hands->Key(XK_w, true);
-  Hold(0.4);
+  const auto seen = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  auto recorded = [&dir](const std::string& text) {
+    std::error_code ec;
+    return std::filesystem::exists(dir / "bug.json", ec) &&
+           zv::storage_test::ReadBytes(dir / "bug.json").find(text) != std::string::npos;
+  };
+  while (!recorded("\"Vertical\":1") && std::chrono::steady_clock::now() < seen) {
+    Hold(0.02);
+  }
   hands->Key(XK_w, false);
   hands->Key(XK_space, true);
   hands->Key(XK_space, false);
