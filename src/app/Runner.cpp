@@ -109,13 +109,25 @@ void TakeRecording(const RecordedSession& session, RunOptions& options) {
     options.seconds.reset();
     options.frames.reset();
   }
-  options.settings.insert(options.settings.begin(), session.settings.begin(),
-                          session.settings.end());
 }
 
-// The settings store in the data folder, with the run's settings written first.
-Outcome OpenSettings(zv::World& world, const RunOptions& options, zv::SettingsStore*& settings,
-                     std::ostream& err) {
+// The session's settings go into a store that holds none yet (a fresh folder); a store of the
+// player's own keeps its values.
+void PlaceRecordedSettings(const RecordedSession& session, zv::SettingsStore& store,
+                           const std::filesystem::path& folder) {
+  if (session.settings.empty()) return;
+  if (!store.All().empty()) {
+    zv::log::Runner((folder / "settings.db").string() +
+                    " holds settings of its own: the recording's are not written over them");
+    return;
+  }
+  for (const auto& [key, value] : session.settings) store.SetInt(key, value);
+}
+
+// The settings store in the data folder, with a replayed session's settings and then the run's
+// own written first.
+Outcome OpenSettings(zv::World& world, const RunOptions& options, const RecordedSession* recording,
+                     zv::SettingsStore*& settings, std::ostream& err) {
   zv::DataFolder::SetCurrent(world, options.dataDir);
   std::unique_ptr<zv::SettingsStore> store;
   try {
@@ -128,6 +140,7 @@ Outcome OpenSettings(zv::World& world, const RunOptions& options, zv::SettingsSt
     err << (options.dataDir / "settings.db").string() << ": cannot open the settings store\n";
     return kExitFailure;
   }
+  if (recording) PlaceRecordedSettings(*recording, *store, options.dataDir);
   for (const auto& [key, value] : options.settings) store->SetInt(key, value);
   settings = store.get();
   world.SetService<zv::SettingsStore>(std::move(store));
@@ -250,8 +263,8 @@ struct FramesEnd {
 FramesEnd RunFrames(zv::World& world, zv::SceneManager& scenes, std::optional<RunnerScript>& script,
                     StepContext& ctx, zv::DesktopHost* player, SessionRecorder* recorder,
                     const RunOptions& options, std::ostream& err) {
-  const bool adsWaitForPlayer =
-      script && script->recording() && script->recording()->adsWaitForPlayer;
+  const bool replaying = script && script->recording();
+  const bool adsWaitForPlayer = replaying && script->recording()->adsWaitForPlayer;
   const std::string scriptName = options.script ? options.script->string() : "";
   Pacer pacer(options.dt);
   FramesEnd end;
@@ -275,9 +288,10 @@ FramesEnd RunFrames(zv::World& world, zv::SceneManager& scenes, std::optional<Ru
     double dt = options.dt;
     if (player) {
       // The window keeps the pace (vsync, else its limiter) and hands over the real delta; a
-      // recorded session keeps to the fixed one, so that its replay steps the very same frames.
+      // recorded session keeps to the fixed one, so that its replay steps the very same frames
+      // (and so does a recording replayed in the window).
       const double real = player->BeginFrame(world);
-      if (!recorder) dt = real;
+      if (!recorder && !replaying) dt = real;
       if (player->quitRequested()) break;
     } else if (options.paced) {
       pacer.WaitForNextFrame();
@@ -344,10 +358,12 @@ int Runner::Run() {
   if (Outcome exit = PrepareWorld(world, scenes, options_, dataLock_, err_)) return *exit;
   std::optional<RunnerScript> script;
   if (Outcome exit = ReadScript(options_, world.project(), script, err_)) return *exit;
-  if (script && script->recording()) TakeRecording(*script->recording(), options_);
+  const RecordedSession* recording =
+      script && script->recording() ? &*script->recording() : nullptr;
+  if (recording) TakeRecording(*recording, options_);
   zv::SettingsStore* settings = nullptr;
-  if (Outcome exit = OpenSettings(world, options_, settings, err_)) return *exit;
-  if (script && script->recording()) PlaceRecordedFiles(*script->recording(), options_.dataDir);
+  if (Outcome exit = OpenSettings(world, options_, recording, settings, err_)) return *exit;
+  if (recording) PlaceRecordedFiles(*recording, options_.dataDir);
   world.random().Seed(options_.seed);
   zv::DesktopHost* player = nullptr;
   if (Outcome exit = OpenWindow(world, options_, player, err_)) return *exit;

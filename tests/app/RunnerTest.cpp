@@ -13,6 +13,7 @@
 #include "platform/engine/World.h"
 #include "platform/reflect/Registration.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/storage/SettingsStore.h"
 #include "storage/TempDir.h"
 #include "support/TempContent.h"
 
@@ -260,6 +261,31 @@ TEST_F(RunnerTest, TheSaveTravelsWithTheRecordingButNeverReplacesOne) {
   EXPECT_EQ(Lines(zv::LogLevel::Runner)[0],
             "0.000 runner " + (players.path() / "Tarvik.Data").string() +
                 " is already there: the recording's copy is not written over it");
+}
+
+// The recorded settings fill a fresh store; a store with the player's own settings keeps them.
+TEST_F(RunnerTest, RecordedSettingsNeverReplaceAPlayersOwn) {
+  options_.settings = {{"coin", 5}};
+  options_.record = data_.path() / "bug.json";
+  ASSERT_EQ(Run(nullptr, 0.1), app::kExitOk) << err_.str();
+  app::TempFolder players;
+  zv::SettingsStore::Open(players.path() / "settings.db")->SetInt("coin", 900);
+  app::RunOptions o;
+  o.content = content_.root();
+  o.dataDir = players.path();
+  o.script = data_.path() / "probe.json";
+  const std::string recording = zv::storage_test::ReadBytes(data_.path() / "bug.json");
+  // The recording with a probe after its header.
+  const size_t header = recording.find('\n', 2);
+  zv::storage_test::WriteBytes(*o.script, recording.substr(0, header + 1) +
+                                              R"({ "print": { "setting": "coin" } },)" +
+                                              recording.substr(header + 1));
+  log_.Clear();
+  ASSERT_EQ(app::Runner(o, err_).Run(), app::kExitOk) << err_.str();
+  EXPECT_EQ(Lines(zv::LogLevel::Probe),
+            (std::vector<std::string>{"0.000 probe setting coin = 900"}));
+  EXPECT_NE(Lines(zv::LogLevel::Runner)[0].find("holds settings of its own"), std::string::npos)
+      << Lines(zv::LogLevel::Runner)[0];
 }
 
 }  // namespace

@@ -34,11 +34,11 @@ constexpr const char* kScript = R"([
   { "at": 0.5, "axes": { "Horizontal": 1 } },
   { "at": 0.8, "press": "Run" },
   { "at": 1.1, "axes": { "Horizontal": 0 } },
-  { "at": 2.4, "print": { "ref": "Player", "field": "position" } },
-  { "at": 2.4, "print": { "ref": "Player", "field": "rotation" } },
-  { "at": 2.4, "print": { "ref": "Player", "component": "Animator", "field": "state" } },
-  { "at": 2.4, "print": { "ref": "Player", "component": "Animator", "field": "params.Walk" } },
-  { "at": 2.4, "print": { "setting": "coin" } }
+  { "at": 1.9, "print": { "ref": "Player", "field": "position" } },
+  { "at": 1.9, "print": { "ref": "Player", "field": "rotation" } },
+  { "at": 1.9, "print": { "ref": "Player", "component": "Animator", "field": "state" } },
+  { "at": 1.9, "print": { "ref": "Player", "component": "Animator", "field": "params.Walk" } },
+  { "at": 1.9, "print": { "setting": "coin" } }
 ])";
 
 std::vector<std::string> Probes(const zvtest::RunProcess::Result& r) {
@@ -74,7 +74,7 @@ TEST(RecordedSession, APlayedSessionWithoutADisplayReplaysToItsProbes) {
       zvtest::RunProcess({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", ZV_EXECUTABLE,
                           "play", "--platform", kLoopback, "--scene", "Classroom", "--script",
                           (dir / "script.json").string(), "--record", (dir / "bug.json").string(),
-                          "--seconds", "2.5", "--data-dir", (dir / "data").string()})
+                          "--seconds", "2", "--data-dir", (dir / "data").string()})
           .TimeLimit(60)
           .Run();
   ASSERT_EQ(session.exitCode, 0) << session.Describe();
@@ -86,7 +86,8 @@ TEST(RecordedSession, APlayedSessionWithoutADisplayReplaysToItsProbes) {
 
 // [SECTION] A virtual display and a player's keys and mouse on it
 
-// Xvfb on a display number of its own choosing, ended with the test.
+// Xvfb on a display number of its own choosing, ended with the test. Its screen is small, so the
+// window shrinks to fit and drawing it in software costs the shared machine little.
 class VirtualDisplay {
  public:
   static std::optional<VirtualDisplay> Start() {
@@ -96,7 +97,7 @@ class VirtualDisplay {
     if (pid == 0) {
       close(ready[0]);
       const std::string fd = std::to_string(ready[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten",
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x360x24", "-nolisten",
              "tcp", static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -230,7 +231,7 @@ TEST(RecordedSession, ADesktopSessionDrivenByKeysAndMouseReplaysHeadlessToItsPro
                            "ASAN_OPTIONS=detect_leaks=0", ZV_EXECUTABLE, "play", "--platform",
                            kLoopback, "--scene", "Classroom", "--script",
                            (dir / "script.json").string(), "--record", (dir / "bug.json").string(),
-                           "--seconds", "2.5", "--data-dir", (dir / "data").string()});
+                           "--seconds", "2", "--data-dir", (dir / "data").string()});
   play.TimeLimit(240);
   zvtest::RunProcess::Result session;
   std::thread game([&] { session = play.Run(); });
@@ -239,15 +240,25 @@ TEST(RecordedSession, ADesktopSessionDrivenByKeysAndMouseReplaysHeadlessToItsPro
   // (the camera turns), Shift.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (!hands->WindowShown() && std::chrono::steady_clock::now() < deadline) Hold(0.05);
-  hands->MoveTo(640, 360);
+  hands->MoveTo(320, 180);
+  // The window reads held keys once a frame, and frames may be slow here: W stays down until the
+  // recording shows the game saw it.
   hands->Key(XK_w, true);
-  Hold(0.4);
+  const auto seen = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  auto recorded = [&dir](const std::string& text) {
+    std::error_code ec;
+    return std::filesystem::exists(dir / "bug.json", ec) &&
+           zv::storage_test::ReadBytes(dir / "bug.json").find(text) != std::string::npos;
+  };
+  while (!recorded("\"Vertical\":1") && std::chrono::steady_clock::now() < seen) {
+    Hold(0.02);
+  }
   hands->Key(XK_w, false);
   hands->Key(XK_space, true);
   hands->Key(XK_space, false);
   hands->Button(3, true);
-  for (int x = 640; x <= 760; x += 20) {
-    hands->MoveTo(x, 360);
+  for (int x = 320; x <= 380; x += 10) {
+    hands->MoveTo(x, 180);
     Hold(0.03);
   }
   hands->Button(3, false);
