@@ -64,7 +64,7 @@ void Assign_player_refrences::isawarded(bool check) {
   SetAll(award, "clap", check);
 }
 
-void Assign_player_refrences::Analytics(std::string str) {
+void Assign_player_refrences::Analytics(const std::string& str) {
   if (zv::Ref<GameManager> gm = GameManager::Instance()) {
     gm->GoogleAnalytic(str);
   } else {

@@ -33,7 +33,7 @@ class Assign_player_refrences : public zv::Behaviour {
   void Enablecontrole(bool check);
   // The applauding students start or stop clapping.
   void isawarded(bool check);
-  void Analytics(std::string str);
+  void Analytics(const std::string& str);
   void PlayerPosition(zv::Transform* t);
   void Objective(bool state);
 

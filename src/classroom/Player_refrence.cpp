@@ -62,7 +62,7 @@ void Player_refrence::ToggleBriefing() {
   if (briefe) briefe->SetBool("show", show);
 }
 
-void Player_refrence::Show_msg(std::string msg) {
+void Player_refrence::Show_msg(const std::string& msg) {
   ToggleBriefing();
   Write(briefe_txt, msg);
   CancelInvoke("end_show");

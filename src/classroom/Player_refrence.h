@@ -51,7 +51,7 @@ class Player_refrence : public zv::Behaviour {
 
   void Enableplayer(bool check);
   // Flips the briefing box and writes the message; an open box closes by itself after a while.
-  void Show_msg(std::string msg);
+  void Show_msg(const std::string& msg);
   void End();
   void brife_button_click();
   // Closes the briefing box if it is still open.

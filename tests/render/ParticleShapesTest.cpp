@@ -130,4 +130,24 @@ TEST(ParticleShapes, ASystemsEmitsAreTimedByTheGameClock) {
       << "the first print is gone, the second still shows";
 }
 
+// The scatter is seeded by where the emit happened: far from the origin, on either side, the seed
+// must stay well defined (no overflow) and the same place must scatter the same way every time.
+TEST(ParticleShapes, EmitsFarFromTheOriginScatterTheSameWayEveryTime) {
+  const glm::vec3 places[] = {{-4.4f, 0, 0}, {-300, 2, 250}, {300, -2, -250}, {0, 0, -21474.8f}};
+  for (const glm::vec3& place : places) {
+    SCOPED_TRACE(testing::Message() << place.x << ", " << place.y << ", " << place.z);
+    ParticleSystem::EmitRecord dust;
+    dust.params.position = place;
+    dust.count = 6;
+    const auto first = At(ParticleLook::Puff, dust, 0.2);
+    const auto again = At(ParticleLook::Puff, dust, 0.2);
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(first.size(), again.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+      EXPECT_EQ(first[i].model, again[i].model);
+      EXPECT_LT(glm::distance(glm::vec3(first[i].model[3]), place), 5.0f) << "dust stays near";
+    }
+  }
+}
+
 }  // namespace

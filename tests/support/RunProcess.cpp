@@ -18,6 +18,14 @@ extern char** environ;
 namespace zvtest {
 namespace {
 
+// A sanitized build runs several times slower (and a real-time desktop run then takes more frames
+// of the capped delta), so its children get longer before they count as hung.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kTimeLimitScale = 4;
+#else
+constexpr double kTimeLimitScale = 1;
+#endif
+
 void ReadAvailable(int fd, std::string& into, bool& open) {
   char buffer[4096];
   const ssize_t n = read(fd, buffer, sizeof buffer);
@@ -105,7 +113,7 @@ RunProcess::Result RunProcess::Run() const {
       kill(pid, signal_);
       signalled = true;
     }
-    if (elapsed() > timeLimit_ && !result.timedOut) {
+    if (elapsed() > timeLimit_ * kTimeLimitScale && !result.timedOut) {
       kill(pid, SIGKILL);
       result.timedOut = true;
     }

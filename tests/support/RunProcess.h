@@ -33,7 +33,8 @@ class RunProcess {
   // The zelvora executable of this build with these arguments.
   [[nodiscard]] static RunProcess Zelvora(std::vector<std::string> args);
 
-  // Kills the process (SIGKILL) when it runs longer [Limits: > 0].
+  // Kills the process (SIGKILL) when it runs longer (four times longer in a sanitized build)
+  // [Limits: > 0].
   RunProcess& TimeLimit(double seconds) {
     timeLimit_ = seconds;
     return *this;

@@ -54,11 +54,18 @@ float Scatter(uint64_t seed, int i, int axis) {
   return static_cast<float>(x % 20001) / 10000.0f - 1.0f;
 }
 
+// One coordinate of an emit's cell times a prime, wrapped to 32 bits and widened with its sign:
+// the wrap is done unsigned, since a signed product far from the origin would overflow.
+uint64_t CellTerm(int coordinate, uint32_t prime) {
+  const auto wrapped = static_cast<int32_t>(static_cast<uint32_t>(coordinate) * prime);
+  return static_cast<uint64_t>(static_cast<int64_t>(wrapped));
+}
+
 // Emits of one frame at different places scatter differently.
 uint64_t SeedOf(const ParticleSystem::EmitRecord& e) {
   const glm::ivec3 cell(glm::round(e.params.position * 100.0f));
-  return e.frame * 0x100000001B3ull ^ static_cast<uint64_t>(cell.x * 73856093) ^
-         static_cast<uint64_t>(cell.y * 19349663) ^ static_cast<uint64_t>(cell.z * 83492791);
+  return e.frame * 0x100000001B3ull ^ CellTerm(cell.x, 73856093u) ^ CellTerm(cell.y, 19349663u) ^
+         CellTerm(cell.z, 83492791u);
 }
 
 glm::mat4 Ball(const glm::vec3& at, float diameter) {
