@@ -72,6 +72,8 @@ class World {
   // The current world; asserts that one exists.
   [[nodiscard]] static World& Current();
   [[nodiscard]] static World* TryCurrent();
+  // True while the destructor takes the scenes apart: what objects ask for then will never run.
+  [[nodiscard]] bool tearingDown() const { return tearingDown_; }
 
   // --- Frame ---
   // Runs one frame of `realDelta` real seconds.
@@ -182,7 +184,7 @@ class World {
   TimeState time_;
   Random random_;
   ProjectSettings project_;
-  RoutineScheduler routines_;
+  RoutineScheduler routines_{time_};
   TickList updates_{0};
   TickList fixedUpdates_{1};
   TickList lateUpdates_{2};

@@ -584,7 +584,13 @@ void PhysicsWorld::SetBodyPose(BodyBinding& b, const glm::vec3& position, const 
   // A kinematic body's velocity comes from the step between its last and its new pose; a
   // teleport leaves no such step.
   if (teleport) b.body->setInterpolationWorldTransform(pose);
-  if (b.inWorld) bullet_->world.updateSingleAabb(b.body.get());
+  if (!b.inWorld) return;
+  bullet_->world.updateSingleAabb(b.body.get());
+  if (teleport) {
+    // Contacts cached at the old place would pull the body back towards it on the next step.
+    bullet_->world.getPairCache()->cleanProxyFromPairs(b.body->getBroadphaseHandle(),
+                                                       &bullet_->dispatcher);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
