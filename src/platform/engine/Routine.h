@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "platform/engine/Assert.h"
+#include "platform/engine/RoutineFramePool.h"
 #include "platform/engine/Time.h"
 
 namespace zv {
@@ -45,9 +46,11 @@ struct Wait {
 };
 
 // The routine scheduler's waits, one per routine, and the clocks they are measured on. The
-// scheduler keeps `waits` pointing at its storage as that grows or moves.
+// scheduler keeps `waits` pointing at its storage as that grows or moves, and `frame` at the
+// frame count whenever it resumes a routine (routines run only then).
 struct WaitTable {
   Wait* waits = nullptr;
+  uint64_t frame = 0;
   const TimeState* time = nullptr;
 };
 
@@ -66,6 +69,11 @@ class [[nodiscard]] Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept;
+
+    static void* operator new(std::size_t bytes) { return RoutineFramePool::Allocate(bytes); }
+    static void operator delete(void* frame, std::size_t bytes) noexcept {
+      RoutineFramePool::Free(frame, bytes);
+    }
   };
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -104,7 +112,7 @@ inline Wait& BeginWait(Routine::Handle h, WaitKind kind) {
   ZV_ASSERT(p.table != nullptr);  // awaited inside a routine that was never started
   Wait& w = p.table->waits[p.slot];
   w.kind = kind;
-  w.frame = p.table->time->frame;
+  w.frame = p.table->frame;
   return w;
 }
 

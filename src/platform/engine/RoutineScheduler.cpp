@@ -65,6 +65,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
   e.owner = Ref<Component>(owner);
   waits_.emplace_back();
   table_.waits = waits_.data();
+  table_.frame = table_.time->frame;
   h.promise().table = &table_;
   h.promise().slot = static_cast<uint32_t>(at);
   const uint64_t id = e.id;
@@ -154,7 +155,7 @@ bool RoutineScheduler::Due(const detail::Wait& w) const {
 void RoutineScheduler::ResumeDue() {
   if (entries_.empty()) return;
   const Hold hold(*this);
-  const uint64_t frame = table_.time->frame;
+  const uint64_t frame = table_.frame = table_.time->frame;
   // Routines started during this pass were already run to their first wait.
   const size_t n = entries_.size();
   for (size_t i = 0; i < n; ++i) {

@@ -24,7 +24,7 @@ class Component;
 class RoutineScheduler {
  public:
   // Reads the frame count and clocks from `time` (the world's).
-  explicit RoutineScheduler(const TimeState& time) : table_{nullptr, &time} {}
+  explicit RoutineScheduler(const TimeState& time) : table_{nullptr, 0, &time} {}
   ~RoutineScheduler();
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
