@@ -446,3 +446,20 @@ TEST_F(RoutineTest, ConditionsThatStopOrStartRoutinesAreSafe) {
 }
 
 }  // namespace
+
+// Quitting mid-level switches objects off, and their handlers may still ask for routines. The
+// warning is for a level author's mistake during play, not for the game shutting down.
+TEST(RoutineTeardownTest, RoutinesAskedForWhileTheWorldGoesAwayAreDroppedWithoutAWarning) {
+  zv::LogCapture log;
+  {
+    TestWorld tw;
+    AttachRecorder(tw->CreateGameObject("Owner"), [](Recorder& r) {
+      r.onDisable = [](Recorder& self) { self.StartRoutine(Steps("late", 1)); };
+    });
+    tw.Frames(1);
+  }
+  EXPECT_EQ(log.Count(zv::LogLevel::Warning,
+                      "Routine couldn't be started because the object 'Owner' is inactive"),
+            0)
+      << log.Dump();
+}
