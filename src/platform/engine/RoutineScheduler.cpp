@@ -87,7 +87,8 @@ void RoutineScheduler::Rebind(size_t first) {
   }
 }
 
-void RoutineScheduler::Resume(size_t at, uint64_t frame) {
+// Inlined into the frame's pass, which calls it once per routine due.
+[[gnu::always_inline]] inline void RoutineScheduler::Resume(size_t at, uint64_t frame) {
   ZV_ASSERT(holds_ > 0);
   // By index: the routine may start others, which grows the array.
   const Routine::Handle h = entries_[at].handle;
