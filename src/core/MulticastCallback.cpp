@@ -41,7 +41,11 @@ void MulticastCallback::Invoke() const {
     Walk& operator=(const Walk&) = delete;
   } walk(*this);
   for (const Entry& e : list) {
-    if (e.alive()) e.thunk(e.target);
+    // The full handle lookup, not Entry::alive(): its extra tests happen to give the compiler the
+    // loop layout where the call is the straight path, measurably faster here.
+    if (e.handleIndex == 0 || zv::Object::Lookup(e.handleIndex, e.handleGeneration) != nullptr) {
+      e.thunk(e.target);
+    }
   }
 }
 

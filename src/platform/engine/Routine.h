@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "platform/engine/Assert.h"
+#include "platform/engine/RoutineFramePool.h"
 #include "platform/engine/Time.h"
 
 namespace zv {
@@ -34,21 +35,21 @@ enum class WaitKind : uint8_t { Frame, GameSeconds, RealSeconds, Condition, Rout
 
 namespace detail {
 
-// One routine's wait, as the awaiter records it and the routines phase reads it.
+// One routine's wait: the awaiter records what it waits for, the routines phase reads it. Only
+// the field of its kind is meaningful.
 struct Wait {
-  uint64_t frame = 0;              // frame in which the wait began
-  double target = 0;               // GameSeconds, RealSeconds: the clock reading at which it ends
-  uint64_t routine = 0;            // Routine: the id of the routine awaited
-  bool (*check)(void*) = nullptr;  // Condition: true once it holds, asked with `condition`
-  void* condition = nullptr;       // lives in the suspended coroutine's frame
+  // A condition and its check; the condition lives in the suspended coroutine's frame.
+  struct Check {
+    bool (*holds)(void*);
+    void* condition;
+  };
+  uint64_t frame = 0;  // the frame it began in (the routine's last resume), set by the scheduler
+  union {
+    double target = 0;  // GameSeconds, RealSeconds: the clock reading at which it ends
+    uint64_t routine;   // Routine: the id of the routine awaited
+    Check check;        // Condition
+  };
   WaitKind kind = WaitKind::Frame;
-};
-
-// The routine scheduler's waits, one per routine, and the clocks they are measured on. The
-// scheduler keeps `waits` pointing at its storage as that grows or moves.
-struct WaitTable {
-  Wait* waits = nullptr;
-  const TimeState* time = nullptr;
 };
 
 }  // namespace detail
@@ -56,8 +57,10 @@ struct WaitTable {
 class [[nodiscard]] Routine {
  public:
   struct promise_type {
-    const detail::WaitTable* table = nullptr;  // set when the routine is started
-    uint32_t slot = 0;                         // its place in the table
+    // Set by the scheduler: where this routine's wait is kept (it follows the scheduler's storage
+    // as that moves) and the clocks of its world.
+    detail::Wait* wait = nullptr;
+    const TimeState* time = nullptr;
 
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -66,6 +69,11 @@ class [[nodiscard]] Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept;
+
+    static void* operator new(std::size_t bytes) { return RoutineFramePool::Allocate(bytes); }
+    static void operator delete(void* frame, std::size_t bytes) noexcept {
+      RoutineFramePool::Free(frame, bytes);
+    }
   };
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -97,19 +105,17 @@ class [[nodiscard]] Routine {
 
 namespace detail {
 
-// Records that the routine now waits for `kind`, from this frame on. Inline: a routine waiting a
-// frame at a time passes here at every resume.
+// Records that the routine now waits for `kind`. Inline: a routine waiting a frame at a time
+// passes here at every resume.
 inline Wait& BeginWait(Routine::Handle h, WaitKind kind) {
-  const Routine::promise_type& p = h.promise();
-  ZV_ASSERT(p.table != nullptr);  // awaited inside a routine that was never started
-  Wait& w = p.table->waits[p.slot];
-  w.kind = kind;
-  w.frame = p.table->time->frame;
-  return w;
+  Wait* w = h.promise().wait;
+  ZV_ASSERT(w != nullptr);  // awaited inside a routine that was never started
+  w->kind = kind;
+  return *w;
 }
 
 inline const TimeState& ClocksOf(Routine::Handle h) {
-  return *h.promise().table->time;
+  return *h.promise().time;
 }
 
 bool RoutineRunning(uint64_t id);
@@ -154,14 +160,12 @@ struct Until {
   explicit Until(Condition c) : condition(std::move(c)) {}
   bool await_ready() { return static_cast<bool>(condition()); }
   void await_suspend(Routine::Handle h) {
-    detail::Wait& w = detail::BeginWait(h, WaitKind::Condition);
-    w.check = &Check;
-    w.condition = this;
+    detail::BeginWait(h, WaitKind::Condition).check = {&Holds, this};
   }
   void await_resume() const noexcept {}
 
  private:
-  static bool Check(void* self) {
+  static bool Holds(void* self) {
     return static_cast<bool>(static_cast<Until*>(self)->condition());
   }
 };

@@ -1,7 +1,9 @@
 #include "platform/engine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
+#include <type_traits>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -29,7 +31,7 @@ bool RoutineRunning(uint64_t id) {
 
 uint64_t StartChild(Routine::Handle parent, Routine child) {
   RoutineScheduler& s = World::Current().routines();
-  return s.Start(s.OwnerOf(parent.promise().slot), std::move(child)).id;
+  return s.Start(RoutineScheduler::OwnerOf(parent), std::move(child)).id;
 }
 
 }  // namespace detail
@@ -46,6 +48,12 @@ struct RoutineScheduler::Hold {
   Hold& operator=(const Hold&) = delete;
 };
 
+Component* RoutineScheduler::OwnerOf(Routine::Handle h) {
+  // The wait a routine's promise points at is the first member of its entry.
+  static_assert(std::is_standard_layout_v<Entry> && offsetof(Entry, wait) == 0);
+  return reinterpret_cast<const Entry*>(h.promise().wait)->owner.Get();
+}
+
 RoutineScheduler::~RoutineScheduler() {
   // By index: a dying routine's locals may still stop or start routines.
   const Hold hold(*this);
@@ -59,24 +67,32 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return {};
   const size_t at = entries_.size();
+  const Entry* before = entries_.data();
   Entry& e = entries_.emplace_back();
   e.id = nextId_++;
   e.handle = h;
   e.owner = Ref<Component>(owner);
-  waits_.emplace_back();
-  table_.waits = waits_.data();
-  h.promise().table = &table_;
-  h.promise().slot = static_cast<uint32_t>(at);
+  h.promise().time = time_;
+  // The array moved as it grew: every routine's wait is somewhere else now.
+  Rebind(entries_.data() == before ? at : 0);
   const uint64_t id = e.id;
   const Hold hold(*this);
-  Resume(at);
+  Resume(at, time_->frame);
   return RoutineHandle{id};
 }
 
-void RoutineScheduler::Resume(size_t at) {
+void RoutineScheduler::Rebind(size_t first) {
+  for (size_t i = first; i < entries_.size(); ++i) {
+    if (entries_[i].handle) entries_[i].handle.promise().wait = &entries_[i].wait;
+  }
+}
+
+// Inlined into the frame's pass, which calls it once per routine due.
+[[gnu::always_inline]] inline void RoutineScheduler::Resume(size_t at, uint64_t frame) {
   ZV_ASSERT(holds_ > 0);
-  // By index: the routine may start others, which grows the table.
+  // By index: the routine may start others, which grows the array.
   const Routine::Handle h = entries_[at].handle;
+  entries_[at].wait.frame = frame;  // any wait it begins now begins in this frame
   entries_[at].running = true;
   h.resume();
   entries_[at].running = false;
@@ -132,7 +148,7 @@ size_t RoutineScheduler::IndexOf(uint64_t id) const {
 
 void RoutineScheduler::Tick() {
   ResumeDue();
-  MakeDueCalls(table_.time->gameTime);
+  MakeDueCalls(time_->gameTime);
 }
 
 bool RoutineScheduler::Due(const detail::Wait& w) const {
@@ -140,11 +156,11 @@ bool RoutineScheduler::Due(const detail::Wait& w) const {
     case WaitKind::Frame:
       return true;
     case WaitKind::GameSeconds:
-      return Reached(table_.time->gameTime, w.target);
+      return Reached(time_->gameTime, w.target);
     case WaitKind::RealSeconds:
-      return Reached(table_.time->realTime, w.target);
+      return Reached(time_->realTime, w.target);
     case WaitKind::Condition:
-      return !w.check || w.check(w.condition);
+      return !w.check.holds || w.check.holds(w.check.condition);
     case WaitKind::Routine:
       return !IsRunning(w.routine);
   }
@@ -154,17 +170,20 @@ bool RoutineScheduler::Due(const detail::Wait& w) const {
 void RoutineScheduler::ResumeDue() {
   if (entries_.empty()) return;
   const Hold hold(*this);
-  const uint64_t frame = table_.time->frame;
+  const uint64_t frame = time_->frame;
   // Routines started during this pass were already run to their first wait.
   const size_t n = entries_.size();
   for (size_t i = 0; i < n; ++i) {
     const Entry& e = entries_[i];
-    if (e.stopped || e.running || waits_[i].frame >= frame) continue;
+    if (e.stopped || e.running || e.wait.frame >= frame) continue;
     if (!e.owner) {
       Finish(i);
-    } else if (Due(waits_[i]) && !entries_[i].stopped) {  // a condition may stop its routine
-      Resume(i);
+      continue;
     }
+    // Most routines wait a frame at a time: that case asks nothing more. A condition may stop its
+    // own routine.
+    if (e.wait.kind != WaitKind::Frame && (!Due(e.wait) || entries_[i].stopped)) continue;
+    Resume(i, frame);
   }
 }
 
@@ -211,20 +230,12 @@ void RoutineScheduler::MakeDueCalls(double gameTime) {
 void RoutineScheduler::Compact() {
   if (!finished_ || holds_ > 0) return;
   finished_ = false;
-  // In place and in order; a survivor that moves tells its coroutine where its entry went.
-  size_t out = 0;
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    Entry& e = entries_[i];
-    if (e.stopped && !e.handle) continue;
-    if (out != i) {
-      entries_[out] = e;
-      waits_[out] = waits_[i];
-      entries_[out].handle.promise().slot = static_cast<uint32_t>(out);
-    }
-    ++out;
-  }
-  entries_.resize(out);
-  waits_.resize(out);
+  // In place and in order; the survivors from the first gap on are told where they went.
+  const auto gone = [](const Entry& e) { return e.stopped && !e.handle; };
+  const size_t first =
+      static_cast<size_t>(std::find_if(entries_.begin(), entries_.end(), gone) - entries_.begin());
+  std::erase_if(entries_, gone);
+  Rebind(first);
 }
 
 }  // namespace zv

@@ -3,11 +3,11 @@
 // (Behaviour::Invoke), and once per frame resumes the routines whose wait is over, then makes the
 // calls that are due.
 //
-// The routines sit in two side-by-side arrays in the order they were started: the entries (the
-// coroutine, its owner's handle, whether it ended) and their waits, which the awaiters write
-// directly. A frame's pass reads both front to back and touches a coroutine frame only to resume
-// it. A coroutine knows its place by index; places move only when ended routines are dropped,
-// after a pass.
+// The routines sit in one array in the order they were started, one cache line each: the
+// coroutine, its owner's handle and its wait, which the awaiters write in place. A frame's pass
+// reads the array front to back and touches a coroutine frame only to resume it. Entries move
+// when the array grows or ended routines are dropped (never during a pass); each coroutine is then
+// told where its wait went.
 
 #include <string>
 #include <string_view>
@@ -24,7 +24,7 @@ class Component;
 class RoutineScheduler {
  public:
   // Reads the frame count and clocks from `time` (the world's).
-  explicit RoutineScheduler(const TimeState& time) : table_{nullptr, &time} {}
+  explicit RoutineScheduler(const TimeState& time) : time_(&time) {}
   ~RoutineScheduler();
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -51,15 +51,16 @@ class RoutineScheduler {
   // and calls scheduled during the pass wait for a later frame.
   void Tick();
 
-  // The owner of the routine in `slot`, for a routine it awaits.
-  [[nodiscard]] Component* OwnerOf(uint32_t slot) const { return entries_[slot].owner.Get(); }
+  // The owner of a started routine, for a routine it awaits.
+  [[nodiscard]] static Component* OwnerOf(Routine::Handle h);
 
  private:
-  // One started routine: its coroutine and its owner (its wait is beside it, in waits_).
-  struct Entry {
-    uint64_t id = 0;
+  // One started routine: what it waits for, its coroutine and its owner.
+  struct alignas(64) Entry {
+    detail::Wait wait;
     Routine::Handle handle;  // null once its frame is gone
     Ref<Component> owner;
+    uint64_t id = 0;
     bool running = false;  // inside its own resume
     bool stopped = false;
   };
@@ -79,17 +80,18 @@ class RoutineScheduler {
   void ResumeDue();
   [[nodiscard]] bool Due(const detail::Wait& w) const;
   void MakeDueCalls(double gameTime);
-  void Resume(size_t at);
+  void Resume(size_t at, uint64_t frame);
+  // Tells every coroutine where its entry's wait is, from `first` on.
+  void Rebind(size_t first);
   void Finish(size_t at);
   void Compact();
   // The entry index of the routine with this id while the table keeps it; npos otherwise.
   [[nodiscard]] size_t IndexOf(uint64_t id) const;
   static constexpr size_t npos = static_cast<size_t>(-1);
 
+  const TimeState* time_;
   uint64_t nextId_ = 1;
   std::vector<Entry> entries_;
-  std::vector<detail::Wait> waits_;  // waits_[i] is entries_[i]'s
-  detail::WaitTable table_;          // the awaiters' view of waits_
   std::vector<ScheduledCall> calls_;
   int holds_ = 0;                // walks by index under way: entries must not move
   bool finished_ = false;        // a routine ended since the last Compact (else nothing to drop)
