@@ -19,6 +19,8 @@
 #include "storage/TempDir.h"
 #include "support/RunProcess.h"
 
+#include <nlohmann/json.hpp>
+
 // Last: the X headers define macros (None, True, Status) that other headers use as names.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -62,7 +64,7 @@ void ExpectTheReplayMatches(const std::filesystem::path& recording,
       zvtest::RunProcess::Zelvora({"run", "--script", recording.string()}).TimeLimit(60).Run();
   ASSERT_EQ(replay.exitCode, 0) << replay.Describe();
   const std::vector<std::string> played = Probes(session);
-  ASSERT_EQ(played.size(), 5u) << session.Describe();
+  ASSERT_FALSE(played.empty()) << session.Describe();
   EXPECT_EQ(Joined(Probes(replay)), Joined(played)) << replay.Describe();
   EXPECT_EQ(replay.out.find("did not run"), std::string::npos) << replay.out;
 }
@@ -217,6 +219,31 @@ void Hold(double seconds) {
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
+// The game process whose command line names `file` (the one this test started), or -1.
+pid_t GameNaming(const std::string& file) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+    const std::string cmdline{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (cmdline.find(file) != std::string::npos &&
+        cmdline.find(ZV_EXECUTABLE) != std::string::npos) {
+      return static_cast<pid_t>(std::stol(name));
+    }
+  }
+  return -1;
+}
+
+// The real time of the recording's last step (its ending), or -1.
+double RecordedUpTo(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return -1;
+  const std::string text = zv::storage_test::ReadBytes(file);
+  const size_t last = text.rfind("{\"at\":");
+  return last == std::string::npos ? -1 : std::stod(text.substr(last + 6));
+}
+
 TEST(RecordedSession, ADesktopSessionDrivenByKeysAndMouseReplaysHeadlessToItsProbes) {
   if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not on PATH";
   std::optional<VirtualDisplay> display = VirtualDisplay::Start();
@@ -225,13 +252,20 @@ TEST(RecordedSession, ADesktopSessionDrivenByKeysAndMouseReplaysHeadlessToItsPro
   if (!hands) GTEST_SKIP() << "no X test extension (libXtst) to send keys to " << display->name();
 
   zv::storage_test::TempDir dir;
-  zv::storage_test::WriteBytes(dir / "script.json", kScript);
+  // Probes all along: the session runs until the test has seen its input arrive and stops it.
+  nlohmann::json script = nlohmann::json::parse(kScript);
+  for (int i = 1; i <= 600; ++i) {
+    const double at = i * 0.25;
+    script.push_back({{"at", at}, {"print", {{"ref", "Player"}, {"field", "position"}}}});
+    script.push_back({{"at", at}, {"print", {{"ref", "Player"}, {"field", "rotation"}}}});
+  }
+  zv::storage_test::WriteBytes(dir / "script.json", script.dump());
   // The display stack keeps allocations for the life of the process (see DesktopPlayerTest).
   zvtest::RunProcess play({"/usr/bin/env", "DISPLAY=" + display->name(),
                            "ASAN_OPTIONS=detect_leaks=0", ZV_EXECUTABLE, "play", "--platform",
                            kLoopback, "--scene", "Classroom", "--script",
                            (dir / "script.json").string(), "--record", (dir / "bug.json").string(),
-                           "--seconds", "2", "--data-dir", (dir / "data").string()});
+                           "--data-dir", (dir / "data").string()});
   play.TimeLimit(240);
   zvtest::RunProcess::Result session;
   std::thread game([&] { session = play.Run(); });
@@ -264,6 +298,16 @@ TEST(RecordedSession, ADesktopSessionDrivenByKeysAndMouseReplaysHeadlessToItsPro
   hands->Button(3, false);
   hands->Key(XK_Shift_L, true);
   hands->Key(XK_Shift_L, false);
+  // A second of game time after the last input, then the player stops the game (SIGTERM ends
+  // `play` cleanly, like closing the window).
+  while (!recorded("\"Mouse X\"") && std::chrono::steady_clock::now() < seen) Hold(0.02);
+  const double inputsAt = RecordedUpTo(dir / "bug.json");
+  while (RecordedUpTo(dir / "bug.json") < inputsAt + 1.0 &&
+         std::chrono::steady_clock::now() < seen) {
+    Hold(0.05);
+  }
+  const pid_t pid = GameNaming((dir / "bug.json").string());
+  if (pid > 0) kill(pid, SIGTERM);
   game.join();
 
   ASSERT_EQ(session.exitCode, 0) << session.Describe();

@@ -115,6 +115,10 @@ TEST(CrashReporter, AReportNamesTheRecordingBeingMade) {
   zv::MemoryAnalytics analytics;
   zv::LogCapture log;
   ASSERT_EQ(zv::CrashReporter::SendPending(dir.Path(), analytics), 1);
+  EXPECT_TRUE(log.Has(zv::LogLevel::Error,
+                      "crash report from an earlier run: " + reports[0].filename().string() +
+                          ": signal 6 (SIGABRT); the session is recorded in " + kRecordingPath))
+      << log.Dump();
   EXPECT_NE(analytics.events[0].params["report"].get<std::string>().find(
                 "recording /tmp/zelvora session/bug.json"),
             std::string::npos);

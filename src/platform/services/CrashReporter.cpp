@@ -255,7 +255,14 @@ int CrashReporter::SendPending(const std::filesystem::path& dataFolder,
     std::string signal;
     std::getline(lines, first);
     std::getline(lines, signal);
-    log::Error("crash report from an earlier run: " + file.filename().string() + ": " + signal);
+    // Where the crashed session was recorded, so whoever reads the log can replay it.
+    std::string recorded;
+    for (std::string line; std::getline(lines, line) && !line.starts_with("#");) {
+      if (line.starts_with("recording "))
+        recorded = "; the session is recorded in " + line.substr(10);
+    }
+    log::Error("crash report from an earlier run: " + file.filename().string() + ": " + signal +
+               recorded);
     analytics.LogEvent("crash", {{"signal", signal}, {"report", report}});
     std::filesystem::rename(file, file.string() + kSentSuffix, ec);
     if (ec) {

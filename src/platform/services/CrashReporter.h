@@ -35,7 +35,8 @@ class CrashReporter {
   // path ends that. A path too long to keep is left out (false).
   static bool SetRecording(const std::filesystem::path& file);
 
-  // Every report an earlier run left: logged as an error, sent as one analytics event "crash"
+  // Every report an earlier run left: logged as an error (naming the recording of the session
+  // when there is one), sent as one analytics event "crash"
   // (parameters "signal" and "report", the report with readable names) and renamed with ".sent"
   // so it goes once. Returns how many were sent.
   static int SendPending(const std::filesystem::path& dataFolder, AnalyticsService& analytics);
