@@ -681,7 +681,7 @@ TEST(SettingsStoreTest, ClosingWithUnsavedValuesTriesOnceMore) {
 }
 
 // Room for a settings file with its log and shared-memory index, and little more.
-constexpr size_t kSmallDisk = 256 * 1024;
+constexpr size_t kSmallDisk = size_t{256} * 1024;
 
 // The disk fills up while the game runs: the writes that no longer fit are logged and kept for
 // the run, the file stays where it is, and once there is room again the next write stores them.
