@@ -1,6 +1,5 @@
 #include "platform/animation/AnimatorController.h"
 
-#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -59,15 +58,9 @@ void CheckKeys(const Json& object, const std::string& path,
   }
 }
 
-bool IsWhole(const Json& v) {
-  return v.is_number_integer() ||
-         (v.is_number_float() && std::isfinite(v.get<double>()) &&
-          std::floor(v.get<double>()) == v.get<double>() && std::fabs(v.get<double>()) < 2e9);
-}
-
-std::optional<Kind> KindOf(const Json& v) {
-  if (!v.is_string()) return std::nullopt;
-  const std::string s = v.get<std::string>();
+std::optional<Kind> KindOf(const Json& v, ReadContext& ctx) {
+  std::string s;
+  if (!ReadsAs(v, s, ctx)) return std::nullopt;
   if (s == "float") return Kind::Float;
   if (s == "bool") return Kind::Bool;
   if (s == "int") return Kind::Int;
@@ -79,32 +72,34 @@ std::optional<Kind> KindOf(const Json& v) {
 std::string ValueExpected(Kind kind) {
   switch (kind) {
     case Kind::Float:
-      return "a number";
+      return Codec<double>::Expected();
     case Kind::Int:
-      return "an integer";
+      return Codec<int>::Expected();
     case Kind::Bool:
     case Kind::Trigger:
-      return "a boolean";
+      return Codec<bool>::Expected();
   }
   return "a value";
 }
 
-// Reads a value of the parameter's kind (0 or 1 for a bool).
-bool ReadValue(const Json& v, Kind kind, double& out) {
+// Reads `v` as a value of the parameter's kind into `out` (0 or 1 for a bool).
+template <class T>
+bool ReadValueAs(const Json& v, double& out, ReadContext& ctx) {
+  T value{};
+  if (!ReadsAs(v, value, ctx)) return false;
+  out = static_cast<double>(value);
+  return true;
+}
+
+bool ReadValue(const Json& v, Kind kind, double& out, ReadContext& ctx) {
   switch (kind) {
     case Kind::Float:
-      if (!v.is_number() || !std::isfinite(v.get<double>())) return false;
-      out = v.get<double>();
-      return true;
+      return ReadValueAs<double>(v, out, ctx);
     case Kind::Int:
-      if (!IsWhole(v)) return false;
-      out = v.get<double>();
-      return true;
+      return ReadValueAs<int>(v, out, ctx);
     case Kind::Bool:
     case Kind::Trigger:
-      if (!v.is_boolean()) return false;
-      out = v.get<bool>() ? 1 : 0;
-      return true;
+      return ReadValueAs<bool>(v, out, ctx);
   }
   return false;
 }
@@ -161,8 +156,8 @@ void ReadParameters(const Json& doc, Parsed& out, ReadContext& ctx) {
     if (!IsObjectEntry(p, at, "a parameter { \"name\", \"kind\", \"default\" }", ctx)) continue;
     CheckKeys(p, at, {"name", "kind", "default"}, "a parameter", ctx);
     AnimatorController::Parameter param;
-    if (!ReadKeyedText(p, "name", at, param.name, true, "the parameter's name (a non-empty string)",
-                       ctx)) {
+    if (!ReadKeyed(p, "name", at, param.name, true, "the parameter's name (a non-empty string)",
+                   ctx, NonEmpty)) {
       continue;
     }
     if (out.FindParameter(param.name) != AnimatorController::kNone) {
@@ -170,7 +165,7 @@ void ReadParameters(const Json& doc, Parsed& out, ReadContext& ctx) {
                 "a second parameter named " + Quote(param.name) + " (parameter names are unique)");
       continue;
     }
-    std::optional<Kind> kind = p.contains("kind") ? KindOf(p["kind"]) : std::nullopt;
+    std::optional<Kind> kind = p.contains("kind") ? KindOf(p["kind"], ctx) : std::nullopt;
     if (!kind) {
       ctx.Error(at + "/kind", "expected the kind \"float\", \"bool\", \"int\" or \"trigger\"" +
                                   (p.contains("kind") ? ", got " + JsonExcerpt(p["kind"]) : ""));
@@ -179,7 +174,7 @@ void ReadParameters(const Json& doc, Parsed& out, ReadContext& ctx) {
     if (kind && p.contains("default")) {
       if (*kind == Kind::Trigger) {
         ctx.Error(at + "/default", "a trigger has no default: it starts unset");
-      } else if (!ReadValue(p["default"], *kind, param.defaultValue)) {
+      } else if (!ReadValue(p["default"], *kind, param.defaultValue, ctx)) {
         ctx.Error(at + "/default", "expected " + ValueExpected(*kind) + " as the default of the " +
                                        AnimatorController::KindName(*kind) + " " +
                                        Quote(param.name) + ", got " + JsonExcerpt(p["default"]));
@@ -201,27 +196,17 @@ void ReadEvents(const Json& state, const std::string& at, AnimatorController::St
     if (!IsObjectEntry(ev, e, "an event { \"time\", \"call\", \"arg\" }", ctx)) continue;
     CheckKeys(ev, e, {"time", "call", "arg"}, "an event", ctx);
     AnimatorController::Event event;
-    double time = 0;
     const float length = s.length;
-    bool ok = ReadKeyedNumber(
-        ev, "time", e, time, true,
+    bool ok = ReadKeyed(
+        ev, "time", e, event.time, true,
         lengthKnown
             ? "the event's time in seconds within the clip (0 to " + FormatReal(length) + ")"
             : std::string("the event's time in seconds within the clip"),
-        [&](double t) { return t >= 0 && (!lengthKnown || t <= length + 1e-6); }, ctx);
-    ok = ReadKeyedText(ev, "call", e, event.call, true,
-                       "the name of the operation to call (a non-empty string)", ctx) &&
+        ctx, [&](float t) { return t >= 0 && (!lengthKnown || t <= length + 1e-6); });
+    ok = ReadKeyed(ev, "call", e, event.call, true,
+                   "the name of the operation to call (a non-empty string)", ctx, NonEmpty) &&
          ok;
-    if (ev.contains("arg")) {
-      if (ev["arg"].is_string()) {
-        event.arg = ev["arg"].get<std::string>();
-      } else {
-        ctx.Error(e + "/arg",
-                  "expected the text to pass (a string), got " + JsonExcerpt(ev["arg"]));
-        ok = false;
-      }
-    }
-    event.time = static_cast<float>(time);
+    ok = ReadKeyed(ev, "arg", e, event.arg, false, "the text to pass (a string)", ctx) && ok;
     if (ok) s.events.push_back(std::move(event));
   }
 }
@@ -234,11 +219,11 @@ void ReadBehaviours(const Json& state, const std::string& at, AnimatorController
   for (size_t i = 0; i < list->size(); ++i) {
     const std::string b = at + "/behaviours/" + std::to_string(i);
     const Json& entry = (*list)[i];
-    if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+    std::string typeName;
+    if (!entry.is_object() || !entry.contains("type") || !ReadsAs(entry["type"], typeName, ctx)) {
       ctx.Error(b + "/type", "expected the state behaviour's registered type name in \"type\"");
       continue;
     }
-    const std::string typeName = entry["type"].get<std::string>();
     const TypeInfo* type = Registry::Get().Find(typeName);
     if (!type || type->kind != TypeKind::StateBehaviour || !type->createObject) {
       ctx.Error(b + "/type", Quote(typeName) + " is not a registered state-behaviour type");
@@ -279,8 +264,8 @@ void ReadStates(const Json& doc, Parsed& out, ParseContext& ctx) {
               {"name", "length", "loop", "rootMotion", "rootTurn", "speed", "events", "behaviours"},
               "a state", ctx);
     AnimatorController::State s;
-    if (!ReadKeyedText(st, "name", at, s.name, true, "the state's name (a non-empty string)",
-                       ctx)) {
+    if (!ReadKeyed(st, "name", at, s.name, true, "the state's name (a non-empty string)", ctx,
+                   NonEmpty)) {
       continue;
     }
     if (s.name == "*") {
@@ -294,25 +279,16 @@ void ReadStates(const Json& doc, Parsed& out, ParseContext& ctx) {
                 "a second state named " + Quote(s.name) + " (state names are unique)");
       continue;
     }
-    double length = 1;
-    const bool lengthKnown = ReadKeyedNumber(
-        st, "length", at, length, true, "the clip's length in seconds (0.001 to 86400)",
-        [](double v) { return v >= 0.001 && v <= 86400; }, ctx);
-    s.length = static_cast<float>(length);
+    const bool lengthKnown =
+        ReadKeyed(st, "length", at, s.length, true, "the clip's length in seconds (0.001 to 86400)",
+                  ctx, [](float v) { return v >= 0.001 && v <= 86400; });
     if (st.contains("loop")) Codec<bool>::Read(s.loop, st["loop"], ctx, at + "/loop");
     if (st.contains("rootMotion")) {
       Codec<glm::vec3>::Read(s.rootMotion, st["rootMotion"], ctx, at + "/rootMotion");
     }
-    double turn = 0;
-    ReadKeyedNumber(
-        st, "rootTurn", at, turn, false, "degrees per second (a number)",
-        [](double) { return true; }, ctx);
-    s.rootTurn = static_cast<float>(turn);
-    double speed = 1;
-    ReadKeyedNumber(
-        st, "speed", at, speed, false, "a playback multiplier (0 to 1000)",
-        [](double v) { return v >= 0 && v <= 1000; }, ctx);
-    s.speed = static_cast<float>(speed);
+    ReadKeyed(st, "rootTurn", at, s.rootTurn, false, "degrees per second (a number)", ctx);
+    ReadKeyed(st, "speed", at, s.speed, false, "a playback multiplier (0 to 1000)", ctx,
+              [](float v) { return v >= 0 && v <= 1000; });
     ReadEvents(st, at, s, lengthKnown, ctx);
     ReadBehaviours(st, at, s, ctx);
     out.states.push_back(std::move(s));
@@ -321,14 +297,11 @@ void ReadStates(const Json& doc, Parsed& out, ParseContext& ctx) {
 
 void ReadDefault(const Json& doc, Parsed& out, ReadContext& ctx) {
   if (!doc.contains("default")) return;  // the first state
-  const Json& d = doc["default"];
-  if (!d.is_string()) {
-    ctx.Error("/default", "expected the name of the state to start in, got " + JsonExcerpt(d));
-    return;
-  }
-  const int s = out.FindState(d.get<std::string>());
+  std::string name;
+  if (!ReadKeyed(doc, "default", "", name, true, "the name of the state to start in", ctx)) return;
+  const int s = out.FindState(name);
   if (s == AnimatorController::kNone) {
-    ctx.Error("/default", Quote(d.get<std::string>()) + " is not a state of this controller");
+    ctx.Error("/default", Quote(name) + " is not a state of this controller");
     return;
   }
   out.defaultState = s;
@@ -344,11 +317,11 @@ bool ReadCondition(const Json& c, const std::string& at, const Parsed& in,
                   JsonExcerpt(c));
     return false;
   }
-  if (!c[0].is_string()) {
+  std::string name;
+  if (!ReadsAs(c[0], name, ctx)) {
     ctx.Error(at + "/0", "expected a parameter's name, got " + JsonExcerpt(c[0]));
     return false;
   }
-  const std::string name = c[0].get<std::string>();
   const int p = in.FindParameter(name);
   if (p == AnimatorController::kNone) {
     ctx.Error(at + "/0", Quote(name) + " is not a parameter of this controller");
@@ -371,7 +344,8 @@ bool ReadCondition(const Json& c, const std::string& at, const Parsed& in,
     ctx.Error(at, Quote(name) + " is a trigger: write it alone as [" + Quote(name) + "]");
     return false;
   }
-  const std::string op = c[1].is_string() ? c[1].get<std::string>() : "";
+  std::string op;
+  ReadsAs(c[1], op, ctx);  // anything else is no operator, reported below
   if (op == ">") {
     out.compare = Compare::Greater;
   } else if (op == "<") {
@@ -398,7 +372,7 @@ bool ReadCondition(const Json& c, const std::string& at, const Parsed& in,
               "the bool " + Quote(name) + " is compared with \"==\" or \"!=\", got " + Quote(op));
     return false;
   }
-  if (!ReadValue(c[2], kind, out.value)) {
+  if (!ReadValue(c[2], kind, out.value, ctx)) {
     ctx.Error(at + "/2", "expected " + ValueExpected(kind) + " to compare the " + kindName + " " +
                              Quote(name) + " with, got " + JsonExcerpt(c[2]));
     return false;
@@ -410,12 +384,11 @@ bool ReadCondition(const Json& c, const std::string& at, const Parsed& in,
 int ReadStateName(const Json& object, const char* key, const std::string& path, const Parsed& in,
                   bool anyAllowed, ReadContext& ctx) {
   const std::string at = path + "/" + key;
-  if (!object.contains(key) || !object[key].is_string()) {
-    ctx.Error(at, std::string("expected the name of a state") + (anyAllowed ? " or \"*\"" : "") +
-                      (object.contains(key) ? ", got " + JsonExcerpt(object[key]) : ""));
+  std::string name;
+  if (!ReadKeyed(object, key, path, name, true,
+                 std::string("the name of a state") + (anyAllowed ? " or \"*\"" : ""), ctx)) {
     return AnimatorController::kNone;
   }
-  const std::string name = object[key].get<std::string>();
   if (name == "*") {
     if (anyAllowed) return AnimatorController::kAnyState;
     ctx.Error(at,
@@ -462,9 +435,9 @@ void ReadTransitions(const Json& doc, Parsed& out, ReadContext& ctx) {
     }
     if (tj.contains("exitTime")) {
       double exit = 0;
-      t.hasExitTime = ReadKeyedNumber(
-          tj, "exitTime", at, exit, true, "a normalised clip time of at least 0",
-          [](double v) { return v >= 0; }, ctx);
+      t.hasExitTime =
+          ReadKeyed(tj, "exitTime", at, exit, true, "a normalised clip time of at least 0", ctx,
+                    [](double v) { return v >= 0; });
       ok = ok && t.hasExitTime;
       t.exitTime = static_cast<float>(exit);
       if (t.hasExitTime && t.from >= 0 && !out.states[t.from].loop && exit > 1 + 1e-6) {
@@ -475,12 +448,9 @@ void ReadTransitions(const Json& doc, Parsed& out, ReadContext& ctx) {
         ok = false;
       }
     }
-    double duration = 0;
-    ok = ReadKeyedNumber(
-             tj, "duration", at, duration, false, "cross-fade seconds (at least 0)",
-             [](double v) { return v >= 0; }, ctx) &&
+    ok = ReadKeyed(tj, "duration", at, t.duration, false, "cross-fade seconds (at least 0)", ctx,
+                   [](float v) { return v >= 0; }) &&
          ok;
-    t.duration = static_cast<float>(duration);
     const bool hasWhen = tj.contains("when") && tj["when"].is_array() && !tj["when"].empty();
     if (!hasWhen && !tj.contains("exitTime")) {
       ctx.Error(at, "a transition needs conditions in \"when\" or an \"exitTime\"");
@@ -542,10 +512,9 @@ int AnimatorController::FindParameter(std::string_view name) const {
 std::unique_ptr<StateMachineBehaviour> AnimatorController::CreateBehaviour(
     const BehaviourEntry& entry) const {
   std::unique_ptr<Object> created = entry.type->createObject();
-  auto* behaviour = dynamic_cast<StateMachineBehaviour*>(created.get());
-  if (!behaviour) return nullptr;
-  created.release();
-  std::unique_ptr<StateMachineBehaviour> owned(behaviour);
+  if (!dynamic_cast<StateMachineBehaviour*>(created.get())) return nullptr;
+  std::unique_ptr<StateMachineBehaviour> owned(
+      static_cast<StateMachineBehaviour*>(created.release()));
   InstanceContext ctx(entry);
   entry.type->ReadFields(*owned, entry.fields, ctx, "", {"type"});
   return owned;

@@ -1,52 +1,36 @@
 #include "platform/reflect/KeyedRead.h"
 
-#include <cmath>
-
 namespace zv {
 namespace {
 
-// The value at object[key] when present; reports a required key that is missing.
-const nlohmann::json* KeyedValue(const nlohmann::json& object, const char* key,
-                                 const std::string& at, bool required, const std::string& expected,
-                                 ReadContext& ctx, bool& ok) {
-  ok = true;
-  if (object.contains(key)) return &object[key];
-  if (required) {
-    ctx.Error(at, "expected " + expected);
-    ok = false;
+// Passes a codec's work on to the reader's context but keeps its error texts, which the caller
+// replaces with one that says what the value is for.
+class QuietContext : public ReadContext {
+ public:
+  explicit QuietContext(ReadContext& outer) : outer_(outer) {}
+  void Error(const std::string&, const std::string&) override {}
+  void ResolveRef(const std::string& path, const std::string& refPath, const std::string& component,
+                  RefPicker pick, std::function<void(Object*)> assign) override {
+    outer_.ResolveRef(path, refPath, component, std::move(pick), std::move(assign));
   }
-  return nullptr;
-}
+  std::shared_ptr<const Asset> LoadAsset(const std::string& path,
+                                         const std::string& assetPath) override {
+    return outer_.LoadAsset(path, assetPath);
+  }
+  bool CheckPrefab(const std::string& path, const std::string& name) override {
+    return outer_.CheckPrefab(path, name);
+  }
+  [[nodiscard]] const ProjectSettings& Project() const override { return outer_.Project(); }
+
+ private:
+  ReadContext& outer_;
+};
 
 }  // namespace
 
-bool ReadKeyedNumber(const nlohmann::json& object, const char* key, const std::string& path,
-                     double& out, bool required, const std::string& expected,
-                     const std::function<bool(double)>& fits, ReadContext& ctx) {
-  const std::string at = path + "/" + key;
-  bool ok = true;
-  const nlohmann::json* v = KeyedValue(object, key, at, required, expected, ctx, ok);
-  if (!v) return ok;
-  if (!v->is_number() || !std::isfinite(v->get<double>()) || !fits(v->get<double>())) {
-    ctx.Error(at, "expected " + expected + ", got " + JsonExcerpt(*v));
-    return false;
-  }
-  out = v->get<double>();
-  return true;
-}
-
-bool ReadKeyedText(const nlohmann::json& object, const char* key, const std::string& path,
-                   std::string& out, bool required, const std::string& expected, ReadContext& ctx) {
-  const std::string at = path + "/" + key;
-  bool ok = true;
-  const nlohmann::json* v = KeyedValue(object, key, at, required, expected, ctx, ok);
-  if (!v) return ok;
-  if (!v->is_string() || v->get<std::string>().empty()) {
-    ctx.Error(at, "expected " + expected + ", got " + JsonExcerpt(*v));
-    return false;
-  }
-  out = v->get<std::string>();
-  return true;
+bool ReadQuietly(const std::function<bool(ReadContext&)>& read, ReadContext& ctx) {
+  QuietContext quiet(ctx);
+  return read(quiet);
 }
 
 }  // namespace zv

@@ -36,10 +36,9 @@ bool IsOneOf(const std::string& key, std::initializer_list<std::string_view> key
 // required.
 bool ReadSeconds(const Json& object, const char* key, const std::string& path, double& out,
                  bool required, bool positive, ParseContext& ctx) {
-  return ReadKeyedNumber(
-      object, key, path, out, required,
-      positive ? "a number of seconds above 0" : "a number of seconds >= 0",
-      [positive](double v) { return positive ? v > 0 : v >= 0; }, ctx);
+  return ReadKeyed(object, key, path, out, required,
+                   positive ? "a number of seconds above 0" : "a number of seconds >= 0", ctx,
+                   [positive](double v) { return positive ? v > 0 : v >= 0; });
 }
 
 // The kind's fields of `object` (those in `own` aside), checked by reading them into `self`.

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "platform/engine/Log.h"
@@ -297,110 +298,144 @@ std::map<std::string, int, std::less<>> ReadOnlyValues(const std::filesystem::pa
   return values;
 }
 
-}  // namespace
+// Why one step of opening failed: SQLite's code and text. A check that finds the content unsound
+// reports it as corrupt, so the file goes aside like one SQLite itself finds broken.
+struct StepFailure {
+  int code = SQLITE_OK;
+  std::string message;
+};
+using StepResult = std::optional<StepFailure>;
 
-std::unique_ptr<SettingsStore> SettingsStore::TryOpen(const std::string& name, bool isFile,
-                                                      OpenError& error) {
-  std::unique_ptr<SettingsStore> store(new SettingsStore());
-  auto fail = [&error](int code, std::string message) {
-    error.message = std::move(message);
-    error.damaged = IsContentFailure(code);
-    return nullptr;
-  };
-  auto damaged = [&error](std::string message) {
-    error.message = std::move(message);
-    error.damaged = true;
-    return nullptr;
-  };
+StepResult Failed(int code, std::string message) {
+  return StepFailure{code, std::move(message)};
+}
 
-  if (isFile) {
-    if (std::string problem = HeaderProblem(name); !problem.empty()) {
-      return damaged(problem);
-    }
+StepResult Damaged(std::string message) {
+  return StepFailure{SQLITE_CORRUPT, std::move(message)};
+}
+
+// Whether the file reads as a sound database. The first statement is where SQLite first reads the
+// file, so this is where a file that is not a database shows; a damaged table's readable rows go
+// to `salvaged`.
+StepResult CheckIntegrity(sqlite3* db, std::map<std::string, int, std::less<>>& salvaged) {
+  QueryResult check = Query(db, "PRAGMA quick_check");
+  if (check.code != SQLITE_OK) {
+    if (IsContentFailure(check.code)) salvaged = Salvage(db);
+    return Failed(check.code, check.message);
   }
-  int rc = sqlite3_open_v2(name.c_str(), &store->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
-  if (rc != SQLITE_OK) {
-    return fail(rc, store->db_ != nullptr ? sqlite3_errmsg(store->db_) : sqlite3_errstr(rc));
+  if (check.rows.empty() || check.rows[0][0] != "ok") {
+    salvaged = Salvage(db);
+    return Damaged("quick_check failed: " + (check.rows.empty() ? "no answer" : check.rows[0][0]));
   }
-  sqlite3* db = store->db_;
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  // Until the file has passed its checks, closing must not fold a write-ahead log into it (nor
-  // delete the log): a rejected file goes aside with its log exactly as they were.
-  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  return std::nullopt;
+}
 
-  // Everything up to the schema check only reads, so a file that turns out not to be ours goes
-  // aside exactly as it was found. The first statement is where SQLite first reads the file, so
-  // this is where a file that is not a database shows.
-  if (isFile) {
-    QueryResult check = Query(db, "PRAGMA quick_check");
-    if (check.code != SQLITE_OK) {
-      if (IsContentFailure(check.code)) error.salvaged = Salvage(db);
-      return fail(check.code, check.message);
-    }
-    if (check.rows.empty() || check.rows[0][0] != "ok") {
-      error.salvaged = Salvage(db);
-      return damaged("quick_check failed: " +
-                     (check.rows.empty() ? "no answer" : check.rows[0][0]));
-    }
+// A new file takes the write-ahead log first and its schema in one transaction, so the first start
+// waits for the disk as few times as it can.
+StepResult CreateSchema(sqlite3* db) {
+  if (QueryResult wal = Query(db, "PRAGMA journal_mode=WAL"); wal.code != SQLITE_OK) {
+    return Failed(wal.code, wal.message);
   }
+  const std::string schema =
+      "BEGIN IMMEDIATE; "
+      "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL); "
+      "PRAGMA user_version = " +
+      std::to_string(kSchemaVersion) + "; COMMIT";
+  char* message = nullptr;
+  if (int rc = sqlite3_exec(db, schema.c_str(), nullptr, nullptr, &message); rc != SQLITE_OK) {
+    std::string text = message != nullptr ? message : sqlite3_errstr(rc);
+    sqlite3_free(message);
+    return Failed(rc, text);
+  }
+  return std::nullopt;
+}
 
+// The settings table as this game writes it, created in a file that holds no tables yet; a file
+// holding anything else is not ours.
+StepResult CheckOrCreateSchema(sqlite3* db) {
   QueryResult kind = Query(db, "SELECT type FROM sqlite_master WHERE name = 'settings'");
   if (kind.code != SQLITE_OK) {
-    return fail(kind.code, kind.message);
+    return Failed(kind.code, kind.message);
   }
   if (kind.rows.empty()) {
     QueryResult others = Query(db,
                                "SELECT name FROM sqlite_master WHERE type = 'table' AND "
                                "name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
     if (others.code != SQLITE_OK) {
-      return fail(others.code, others.message);
+      return Failed(others.code, others.message);
     }
     if (!others.rows.empty()) {
-      return damaged("not a settings file: it has no settings table but holds table \"" +
+      return Damaged("not a settings file: it has no settings table but holds table \"" +
                      others.rows[0][0] + "\"");
     }
-    // A new file: it takes the write-ahead log first and its schema in one transaction, so the
-    // first start waits for the disk as few times as it can.
-    if (QueryResult wal = Query(db, "PRAGMA journal_mode=WAL"); wal.code != SQLITE_OK) {
-      return fail(wal.code, wal.message);
-    }
-    const std::string schema =
-        "BEGIN IMMEDIATE; "
-        "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL); "
-        "PRAGMA user_version = " +
-        std::to_string(kSchemaVersion) + "; COMMIT";
-    if (char* message = nullptr;
-        (rc = sqlite3_exec(db, schema.c_str(), nullptr, nullptr, &message)) != SQLITE_OK) {
-      std::string text = message != nullptr ? message : sqlite3_errstr(rc);
-      sqlite3_free(message);
-      return fail(rc, text);
-    }
-  } else if (kind.rows[0][0] != "table") {
-    return damaged("\"settings\" is a " + kind.rows[0][0] + ", not a table");
-  } else {
-    QueryResult info;
-    std::string problem = SchemaProblem(db, info);
-    if (info.code != SQLITE_OK) {
-      return fail(info.code, info.message);
-    }
-    if (!problem.empty()) {
-      return damaged(problem);
-    }
+    return CreateSchema(db);
   }
+  if (kind.rows[0][0] != "table") {
+    return Damaged("\"settings\" is a " + kind.rows[0][0] + ", not a table");
+  }
+  QueryResult info;
+  std::string problem = SchemaProblem(db, info);
+  if (info.code != SQLITE_OK) {
+    return Failed(info.code, info.message);
+  }
+  if (!problem.empty()) {
+    return Damaged(problem);
+  }
+  return std::nullopt;
+}
 
+// Once the file has passed its checks: a write-ahead log where the disk allows one, and every
+// write on the disk before it returns.
+StepResult UseDurableJournal(sqlite3* db, const std::string& name, bool isFile) {
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   QueryResult journal = Query(db, "PRAGMA journal_mode=WAL");
   if (journal.code != SQLITE_OK) {
-    return fail(journal.code, journal.message);
+    return Failed(journal.code, journal.message);
   }
   if (isFile && (journal.rows.empty() || Lower(journal.rows[0][0]) != "wal")) {
     log::Warning("the settings file \"" + name +
                  "\" cannot use a write-ahead log; using the slower rollback journal");
   }
   if (QueryResult sync = Query(db, "PRAGMA synchronous=FULL"); sync.code != SQLITE_OK) {
-    return fail(sync.code, sync.message);
+    return Failed(sync.code, sync.message);
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::unique_ptr<SettingsStore> SettingsStore::TryOpen(const std::string& name, bool isFile,
+                                                      OpenError& error) {
+  std::unique_ptr<SettingsStore> store(new SettingsStore());
+  auto fail = [&error](const StepFailure& failure) {
+    error.message = failure.message;
+    error.damaged = IsContentFailure(failure.code);
+    return nullptr;
+  };
+
+  if (isFile) {
+    if (std::string problem = HeaderProblem(name); !problem.empty()) {
+      return fail(*Damaged(problem));
+    }
+  }
+  int rc = sqlite3_open_v2(name.c_str(), &store->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           nullptr);
+  if (rc != SQLITE_OK) {
+    return fail(
+        *Failed(rc, store->db_ != nullptr ? sqlite3_errmsg(store->db_) : sqlite3_errstr(rc)));
+  }
+  sqlite3* db = store->db_;
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  // Until the file has passed its checks, closing must not fold a write-ahead log into it (nor
+  // delete the log): a rejected file goes aside with its log exactly as they were. Everything up
+  // to the schema check only reads, so a file that turns out not to be ours goes aside exactly as
+  // it was found.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  if (isFile) {
+    if (StepResult failure = CheckIntegrity(db, error.salvaged)) return fail(*failure);
+  }
+  if (StepResult failure = CheckOrCreateSchema(db)) return fail(*failure);
+  if (StepResult failure = UseDurableJournal(db, name, isFile)) return fail(*failure);
 
   struct {
     sqlite3_stmt** stmt;
@@ -415,7 +450,7 @@ std::unique_ptr<SettingsStore> SettingsStore::TryOpen(const std::string& name, b
   for (const auto& [stmt, sql] : statements) {
     rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
     if (rc != SQLITE_OK) {
-      return fail(rc, sqlite3_errmsg(db));
+      return fail(*Failed(rc, sqlite3_errmsg(db)));
     }
   }
   return store;
