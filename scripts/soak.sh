@@ -99,7 +99,7 @@ for scene in "${scenes[@]}"; do
   while kill -0 "$pid" 2>/dev/null; do
     sample=$(memory "$pid")
     [[ "$sample" != "0 0" ]] && samples+=("$sample")
-    sleep 0.1
+    sleep 0.02  # a menu scene plays half an hour in well under a second
   done
   wait "$pid" || { echo "$scene: the long run failed" >&2; cat "$work/long.err" >&2; failed=1; continue; }
   verdict=ok

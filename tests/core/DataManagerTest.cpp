@@ -178,7 +178,7 @@ TEST(DataManagerTest, ADamagedSaveAtStartIsReplacedByItsBackup) {
 // What the player earns while the disk is full stays in the record for the run (reading the
 // file back would bring the last save back) and is saved once there is room again.
 TEST(DataManagerTest, ChangesMadeWhileTheDiskIsFullStayInTheRecord) {
-  zv::storage_test::TinyDisk::Run(128 * 1024, [](zv::storage_test::TinyDisk& disk) {
+  zv::storage_test::TinyDisk::Run(size_t{128} * 1024, [](zv::storage_test::TinyDisk& disk) {
     zvtest::TestWorld tw;
     zv::DataFolder::SetCurrent(tw.world(), disk.Folder());
     tw.Load(kScene);

@@ -202,7 +202,7 @@ std::vector<std::string> SavedNames(const std::filesystem::path& folder) {
 TEST(SaveLoadDataTest, AFullOrReadOnlyDiskKeepsTheLastSaveAndALaterSaveGoesThrough) {
   for (bool readOnly : {false, true}) {
     SCOPED_TRACE(readOnly ? "read-only" : "full");
-    TinyDisk::Run(128 * 1024, [readOnly](TinyDisk& disk) {
+    TinyDisk::Run(size_t{128} * 1024, [readOnly](TinyDisk& disk) {
       zvtest::TestWorld tw;
       zv::DataFolder::SetCurrent(tw.world(), disk.Folder());
       SaveLoadData::SaveData(WithCoins(1));

@@ -45,7 +45,7 @@ bool HasDamagedCopy(const std::filesystem::path& folder) {
 TEST(DataDiskTest, AFullOrReadOnlyDataDiskLogsAndKeepsTheFiles) {
   for (bool readOnly : {false, true}) {
     SCOPED_TRACE(readOnly ? "read-only" : "full");
-    TinyDisk::Run(512 * 1024, [readOnly](TinyDisk& disk) {
+    TinyDisk::Run(size_t{512} * 1024, [readOnly](TinyDisk& disk) {
       const auto first = RunOn(disk.Folder());
       ASSERT_EQ(first.exitCode, 0) << first.Describe();
       const std::string settings = ReadBytes(disk / "settings.db");

@@ -41,7 +41,7 @@ TEST(DataFolderLockTest, AFolderWhereNoLockCanBeMadeSaysSo) {
 TEST(DataFolderLockTest, AReadOnlyFolderStillLetsOneCopyStart) {
   for (bool hadLockFile : {true, false}) {
     SCOPED_TRACE(hadLockFile ? "with a lock file" : "without a lock file");
-    TinyDisk::Run(64 * 1024, [hadLockFile](TinyDisk& disk) {
+    TinyDisk::Run(size_t{64} * 1024, [hadLockFile](TinyDisk& disk) {
       std::string why;
       if (hadLockFile) ASSERT_NE(DataFolderLock::Take(disk.Folder(), why), nullptr) << why;
       disk.SetReadOnly(true);

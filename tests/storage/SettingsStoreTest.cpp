@@ -681,7 +681,7 @@ TEST(SettingsStoreTest, ClosingWithUnsavedValuesTriesOnceMore) {
 }
 
 // Room for a settings file with its log and shared-memory index, and little more.
-constexpr size_t kSmallDisk = 256 * 1024;
+constexpr size_t kSmallDisk = size_t{256} * 1024;
 
 // The disk fills up while the game runs: the writes that no longer fit are logged and kept for
 // the run, the file stays where it is, and once there is room again the next write stores them.
@@ -721,19 +721,28 @@ TEST(SettingsStoreTest, ADiskThatFillsUpKeepsTheValuesAndStoresThemOnceThereIsRo
 
 // The game starts on a disk that is already full, or read-only: it still reads the stored
 // values, keeps its changes in memory, leaves the file as it was, and writes the changes once the
-// disk takes writes again.
+// disk takes writes again. On a first start there is no file yet, and the first write once there
+// is room makes it.
 TEST(SettingsStoreTest, AFullOrReadOnlyDiskAtStartKeepsTheFileAndCatchesUpLater) {
-  for (bool readOnly : {false, true}) {
-    SCOPED_TRACE(readOnly ? "read-only" : "full");
-    TinyDisk::Run(kSmallDisk, [readOnly](TinyDisk& disk) {
+  const struct {
+    const char* what;
+    bool readOnly;
+    bool hadFile;
+  } cases[] = {
+      {"full", false, true}, {"read-only", true, true}, {"full, first start", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TinyDisk::Run(kSmallDisk, [&c](TinyDisk& disk) {
       const auto file = disk / "settings.db";
-      {
+      std::map<std::string, int> stored;
+      if (c.hadFile) {
         auto store = SettingsStore::Open(file);
         store->SetInt("coin", 10);
         store->SetInt("Activity", 2);
+        stored = {{"coin", 10}, {"Activity", 2}};
       }
-      const std::string before = ReadBytes(file);
-      if (readOnly) {
+      const std::string before = c.hadFile ? ReadBytes(file) : "";
+      if (c.readOnly) {
         disk.SetReadOnly(true);
       } else {
         disk.Fill();
@@ -743,28 +752,29 @@ TEST(SettingsStoreTest, AFullOrReadOnlyDiskAtStartKeepsTheFileAndCatchesUpLater)
       auto store = SettingsStore::Open(file);
 
       EXPECT_FALSE(store->IsPersistent());
-      EXPECT_EQ(store->GetInt("coin"), 10);
-      EXPECT_EQ(store->GetInt("Activity"), 2);
+      for (const auto& [key, value] : stored) EXPECT_EQ(store->GetInt(key), value) << key;
       store->SetInt("coin", 15);
+      stored["coin"] = 15;
       EXPECT_EQ(store->GetInt("coin"), 15);
       EXPECT_THAT(Errors(log), ElementsAre(AllOf(HasSubstr(file.string()),
                                                  HasSubstr("progress will not be kept"))));
       EXPECT_THAT(MovedAside(disk.Folder()), IsEmpty());
-      EXPECT_TRUE(ReadBytes(file) == before);
+      if (c.hadFile) EXPECT_TRUE(ReadBytes(file) == before);
 
-      if (readOnly) {
+      if (c.readOnly) {
         disk.SetReadOnly(false);
       } else {
         disk.Free();
       }
       std::this_thread::sleep_for(SettingsStore::kRetryInterval + std::chrono::milliseconds(50));
       store->SetInt("Dress", 3);
+      stored["Dress"] = 3;
       EXPECT_TRUE(store->IsPersistent());
       store.reset();
+      LogCapture reopened;
       auto again = SettingsStore::Open(file);
-      EXPECT_EQ(again->GetInt("coin"), 15);
-      EXPECT_EQ(again->GetInt("Activity"), 2);
-      EXPECT_EQ(again->GetInt("Dress"), 3);
+      EXPECT_THAT(reopened.Entries(), IsEmpty()) << reopened.Dump();
+      for (const auto& [key, value] : stored) EXPECT_EQ(again->GetInt(key), value) << key;
     });
   }
 }
