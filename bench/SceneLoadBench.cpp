@@ -1,19 +1,35 @@
-// Scene load: a generated scene of 1,000 nested objects, each with two registered components
-// holding fields and references, parsed, built with SceneLoader::BuildScene, activated (Awake and
-// OnEnable for every component) and unloaded again, against nlohmann::json::parse of the same text
-// alone. Items are objects.
+// Scene load, two pairs.
+// The shipped level's start, as a run makes it: the classroom scene read, built (its prefabs
+// instantiated, its assets loaded) and activated, then frames until the controller scene that it
+// loads in the background is in and has run its first frame, its Starts included.
+// Its baseline is nlohmann::json::parse of the same JSON files (both scenes, the prefabs and the
+// JSON assets they name), read into memory beforehand. Items are level starts; target: at most 20 ms wall each.
+// A generated scene of 1,000 nested objects, each with two registered components holding fields
+// and references, parsed, built with SceneLoader::BuildScene, activated (Awake and OnEnable for
+// every component) and unloaded again, against nlohmann::json::parse of the same text alone.
+// Items are objects.
 
+#include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include "app/RunOptions.h"
+#include "app/ServiceSetup.h"
+#include "app/TempFolder.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/reflect/Registration.h"
+#include "platform/scene/ContentFolder.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/SettingsStore.h"
 
 namespace bench_scene {
 
@@ -111,6 +127,121 @@ void BM_SceneLoad_JsonParseOnly(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kObjects);
 }
 
+const std::string kContent = ZV_CONTENT_DIR;
+constexpr double kDt = 1.0 / 60.0;
+constexpr int kMaxStartFrames = 600;  // the controller scene is in long before this
+
+// A world set up as a run sets it up before its first scene: project, services, settings.
+struct LevelWorld {
+  app::TempFolder data{"zelvora-bench-"};
+  std::unique_ptr<zv::World> world = std::make_unique<zv::World>();
+  zv::SceneManager* scenes = nullptr;
+
+  bool Prepare() {
+    scenes = &world->AddSystem<zv::SceneManager>(*world, zv::ContentFolder(kContent));
+    zv::ContentErrors errors;
+    app::RunOptions options;
+    options.content = kContent;
+    options.dataDir = data.path();
+    options.platform = kContent + "/../tests/e2e/loopback.platform.json";
+    std::ostringstream err;
+    if (!scenes->LoadProject(errors) || !app::ServiceSetup::Install(*world, options, err)) {
+      return false;
+    }
+    zv::DataFolder::SetCurrent(*world, data.path());
+    world->SetService<zv::SettingsStore>(zv::SettingsStore::InMemory());
+    return true;
+  }
+
+  // The classroom loaded and played until the controller scene has had its first frame.
+  bool StartLevel() {
+    if (!scenes->LoadSceneNow("Classroom")) return false;
+    for (int i = 0; i < kMaxStartFrames; ++i) {
+      world->Step(kDt);  // the frame that activates the controller also runs its Starts
+      const zv::Scene* controller = world->FindScene("Controller");
+      if (controller && controller->isLoaded()) return true;
+    }
+    return false;
+  }
+};
+
+// The content files a level start reads as JSON: the scene files, then every prefab and JSON
+// asset they name, followed through the prefabs and assets in turn.
+void NamedFiles(const Json& j, std::vector<std::string>& queue) {
+  if (j.is_object()) {
+    for (const auto& [key, value] : j.items()) {
+      if (value.is_string() && key == "prefab") {
+        queue.push_back(zv::ContentFolder::PrefabFile(value.get<std::string>()));
+      } else if (value.is_string() && key == "asset" &&
+                 value.get<std::string>().ends_with(".json")) {
+        queue.push_back(zv::ContentFolder::AssetFile(value.get<std::string>()));
+      } else {
+        NamedFiles(value, queue);
+      }
+    }
+  } else if (j.is_array()) {
+    for (const Json& item : j) NamedFiles(item, queue);
+  }
+}
+
+std::vector<std::string> LevelJsonFiles(const zv::ContentFolder& content) {
+  std::vector<std::string> queue = {zv::ContentFolder::SceneFile("Classroom"),
+                                    zv::ContentFolder::SceneFile("Controller")};
+  std::set<std::string> seen;
+  std::vector<std::string> files;
+  while (!queue.empty()) {
+    const std::string file = queue.back();
+    queue.pop_back();
+    if (!seen.insert(file).second) continue;
+    zv::ContentErrors errors;
+    if (const auto doc = content.ReadJson(file, errors)) {
+      files.push_back(file);
+      NamedFiles(*doc, queue);
+    }
+  }
+  return files;
+}
+
+void BM_SceneLoad_ClassroomLevelStart(benchmark::State& state) {
+  zv::log::SetStdoutEnabled(false);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto level = std::make_unique<LevelWorld>();
+    if (!level->Prepare()) {
+      state.SkipWithError("the shipped content does not load");
+      break;
+    }
+    state.ResumeTiming();
+    if (!level->StartLevel()) {
+      state.SkipWithError("the classroom level does not start");
+      break;
+    }
+    state.PauseTiming();
+    level.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_SceneLoad_ClassroomJsonParse(benchmark::State& state) {
+  const zv::ContentFolder content(kContent);
+  std::vector<std::string> texts;
+  for (const std::string& file : LevelJsonFiles(content)) {
+    zv::ContentErrors errors;
+    if (auto text = content.ReadText(file, errors)) texts.push_back(std::move(*text));
+  }
+  state.counters["files"] = static_cast<double>(texts.size());
+  for (auto _ : state) {
+    for (const std::string& text : texts) benchmark::DoNotOptimize(Json::parse(text));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_SceneLoad_ClassroomLevelStart)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(0.5);
+BENCHMARK(BM_SceneLoad_ClassroomJsonParse)->Unit(benchmark::kMillisecond)->MinTime(0.2);
 BENCHMARK(BM_SceneLoad_BuildActivateUnload)->Unit(benchmark::kMillisecond)->MinTime(0.2);
 BENCHMARK(BM_SceneLoad_JsonParseOnly)->Unit(benchmark::kMillisecond)->MinTime(0.2);
 

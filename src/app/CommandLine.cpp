@@ -132,7 +132,23 @@ struct RunArgs {
   std::vector<std::string> settings;
   std::string screen;
   uint64_t seed = 1;
+  bool seedGiven = false;
+  bool dtGiven = false;
 };
+
+// A file to write whose folder is there (--screenshot, --record); nothing after saying why not.
+std::optional<std::filesystem::path> FileToWrite(const std::string& option,
+                                                 const std::string& name) {
+  const std::filesystem::path file(name);
+  const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) {
+    std::cerr << option << ": expected a file in an existing folder, \"" << folder.string()
+              << "\" is not one\n";
+    return std::nullopt;
+  }
+  return file;
+}
 
 int Run(const CommonOptions& common, const RunArgs& args) {
   RunOptions options;
@@ -144,6 +160,7 @@ int Run(const CommonOptions& common, const RunArgs& args) {
   options.seconds = args.frames ? std::nullopt : std::optional<double>(args.seconds.value_or(10));
   options.dt = args.dt;
   options.seed = args.seed;
+  options.given = {args.seedGiven, args.dtGiven, args.seconds || args.frames};
   for (const std::string& s : args.settings) {
     std::string error;
     auto setting = CommandLine::ParseSetting(s, error);
@@ -183,6 +200,7 @@ struct PlayArgs {
   std::optional<double> seconds;
   std::string screenshot;
   std::string script;
+  std::string record;
 };
 
 int Play(const CommonOptions& common, const PlayArgs& args) {
@@ -199,15 +217,12 @@ int Play(const CommonOptions& common, const PlayArgs& args) {
   }
   if (!TakeScene(args.scene, options)) return kExitBadInput;
   if (!args.screenshot.empty()) {
-    const std::filesystem::path file(args.screenshot);
-    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) {
-      std::cerr << "--screenshot: expected a file in an existing folder, \"" << folder.string()
-                << "\" is not one\n";
-      return kExitBadInput;
-    }
-    options.screenshot = file;
+    options.screenshot = FileToWrite("--screenshot", args.screenshot);
+    if (!options.screenshot) return kExitBadInput;
+  }
+  if (!args.record.empty()) {
+    options.record = FileToWrite("--record", args.record);
+    if (!options.record) return kExitBadInput;
   }
   options.seconds = args.seconds;
   if (!args.script.empty()) options.script = args.script;
@@ -317,6 +332,8 @@ int CommandLine::Main(int argc, char** argv) {
                    "FILE.png: write the last frame there when play ends");
   play->add_option("--script", playArgs.script,
                    "JSON script of steps, at real seconds (screenshot steps need the window)");
+  play->add_option("--record", playArgs.record,
+                   "FILE.json: record the session's input as a script for `run --script`");
 
   try {
     cli.parse(argc, argv);
@@ -326,6 +343,8 @@ int CommandLine::Main(int argc, char** argv) {
   }
 
   StopSignal::Install();
+  runArgs.seedGiven = run->count("--seed") > 0;
+  runArgs.dtGiven = run->count("--dt") > 0;
   if (run->parsed()) return Run(common, runArgs);
   if (check->parsed()) return Check(common);
   if (play->parsed()) return Play(common, playArgs);

@@ -26,6 +26,15 @@ struct RunOptions {
   bool paced = false;    // sleep between frames to keep to real time (the player)
   bool desktop = false;  // open the desktop window; without a display, run headless and paced
   std::optional<std::filesystem::path> screenshot;  // desktop: a PNG of the frame at the end
+  // Records the session's input to this runner script; frames are then all `dt` long.
+  std::optional<std::filesystem::path> record;
+  // What the command line set itself; a recording replayed by `script` supplies the rest (its
+  // seed, frame length and start scene, and no length: it ends with its own quit step).
+  struct Given {
+    bool seed = false;
+    bool dt = false;
+    bool length = false;  // --seconds or --frames
+  } given;
 };
 
 }  // namespace app

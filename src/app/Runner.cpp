@@ -10,8 +10,10 @@
 #include "app/ExitCode.h"
 #include "app/RunnerScript.h"
 #include "app/ServiceSetup.h"
+#include "app/SessionRecorder.h"
 #include "app/StepContext.h"
 #include "app/StopSignal.h"
+#include "core/SaveLoadData.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
@@ -19,6 +21,8 @@
 #include "platform/host/DesktopLoader.h"
 #include "platform/reflect/Value.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/SimulatedAdNetwork.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/DataFolderLock.h"
 #include "platform/storage/InputFile.h"
@@ -96,6 +100,19 @@ Outcome ReadScript(const RunOptions& options, const zv::ProjectSettings& project
   return std::nullopt;
 }
 
+// A replayed recording starts the run as the session started, where the command line is silent.
+void TakeRecording(const RecordedSession& session, RunOptions& options) {
+  if (!options.given.seed) options.seed = session.seed;
+  if (!options.given.dt) options.dt = session.dt;
+  if (!options.scene) options.scene = session.scene;
+  if (!options.given.length) {
+    options.seconds.reset();
+    options.frames.reset();
+  }
+  options.settings.insert(options.settings.begin(), session.settings.begin(),
+                          session.settings.end());
+}
+
 // The settings store in the data folder, with the run's settings written first.
 Outcome OpenSettings(zv::World& world, const RunOptions& options, zv::SettingsStore*& settings,
                      std::ostream& err) {
@@ -138,6 +155,66 @@ Outcome OpenWindow(zv::World& world, const RunOptions& options, zv::DesktopHost*
   return std::nullopt;
 }
 
+// The files of the data folder that hold the game's state besides the settings: the save.
+std::vector<std::pair<std::string, std::string>> GameFiles(const std::filesystem::path& folder) {
+  std::vector<std::pair<std::string, std::string>> files;
+  const std::string name(game::SaveLoadData::fileName);
+  std::string why;
+  std::error_code ec;
+  if (!std::filesystem::exists(folder / name, ec)) return files;
+  if (auto bytes = zv::InputFile::Read(folder / name, why, RecordedSession::kMaxFileBytes)) {
+    files.emplace_back(name, std::move(*bytes));
+  } else {
+    zv::log::Warning((folder / name).string() + ": not in the recording (" + why + ")");
+  }
+  return files;
+}
+
+// A replay starts with the session's files where the data folder has none of that name (a fresh
+// folder never has): a folder of the player's own keeps its files.
+void PlaceRecordedFiles(const RecordedSession& session, const std::filesystem::path& folder) {
+  for (const auto& [name, bytes] : session.files) {
+    std::error_code ec;
+    if (std::filesystem::exists(folder / name, ec) || ec) {
+      zv::log::Runner((folder / name).string() +
+                      " is already there: the recording's copy is not written over it");
+    } else if (!zv::AtomicFile::Write(folder / name, bytes, /*keepBackup=*/false)) {
+      zv::log::Runner((folder / name).string() + ": the recording's copy cannot be written");
+    }
+  }
+}
+
+// The recording starts before the first scene loads, so a crash while loading is in it too.
+Outcome StartRecording(zv::World& world, const zv::SettingsStore& settings,
+                       const zv::DesktopHost* player, const std::string& scene,
+                       const RunOptions& options, std::unique_ptr<SessionRecorder>& recorder,
+                       std::ostream& err) {
+  if (!options.record) return std::nullopt;
+  RecordedSession session;
+  session.seed = options.seed;
+  session.dt = options.dt;
+  session.scene = scene;
+  session.settings = settings.All();
+  session.files = GameFiles(options.dataDir);
+  session.adsWaitForPlayer = player != nullptr;
+  std::string why;
+  recorder = SessionRecorder::Start(*options.record, session, world, why);
+  if (!recorder) {
+    err << why << "\n";
+    return kExitFailure;
+  }
+  zv::log::Runner("recording the session to " + options.record->string());
+  return std::nullopt;
+}
+
+// In the window full-screen ads wait for the player to close them; a replay of such a session
+// has them wait for its closeAd steps.
+void KeepAdsForThePlayer(zv::World& world) {
+  if (auto* network = world.GetSystem<zv::SimulatedAdNetwork>()) {
+    network->SetClosesByItself(false);
+  }
+}
+
 // Headless paced runs: frame n is due n deltas after the pace started; after a long stall the
 // pace starts again instead of catching up.
 class Pacer {
@@ -171,8 +248,10 @@ struct FramesEnd {
 };
 
 FramesEnd RunFrames(zv::World& world, zv::SceneManager& scenes, std::optional<RunnerScript>& script,
-                    StepContext& ctx, zv::DesktopHost* player, const RunOptions& options,
-                    std::ostream& err) {
+                    StepContext& ctx, zv::DesktopHost* player, SessionRecorder* recorder,
+                    const RunOptions& options, std::ostream& err) {
+  const bool adsWaitForPlayer =
+      script && script->recording() && script->recording()->adsWaitForPlayer;
   const std::string scriptName = options.script ? options.script->string() : "";
   Pacer pacer(options.dt);
   FramesEnd end;
@@ -195,12 +274,17 @@ FramesEnd RunFrames(zv::World& world, zv::SceneManager& scenes, std::optional<Ru
     }
     double dt = options.dt;
     if (player) {
-      // The window keeps the pace (vsync, else its limiter) and hands over the real delta.
-      dt = player->BeginFrame(world);
+      // The window keeps the pace (vsync, else its limiter) and hands over the real delta; a
+      // recorded session keeps to the fixed one, so that its replay steps the very same frames.
+      const double real = player->BeginFrame(world);
+      if (!recorder) dt = real;
       if (player->quitRequested()) break;
     } else if (options.paced) {
       pacer.WaitForNextFrame();
     }
+    // The same sum of deltas the world's clock makes.
+    if (recorder) recorder->FrameStarts(world.time().realTime + dt);
+    if (adsWaitForPlayer) KeepAdsForThePlayer(world);
     world.Step(dt);
     if (player) player->EndFrame();
     ++end.frames;
@@ -260,21 +344,36 @@ int Runner::Run() {
   if (Outcome exit = PrepareWorld(world, scenes, options_, dataLock_, err_)) return *exit;
   std::optional<RunnerScript> script;
   if (Outcome exit = ReadScript(options_, world.project(), script, err_)) return *exit;
+  if (script && script->recording()) TakeRecording(*script->recording(), options_);
   zv::SettingsStore* settings = nullptr;
   if (Outcome exit = OpenSettings(world, options_, settings, err_)) return *exit;
+  if (script && script->recording()) PlaceRecordedFiles(*script->recording(), options_.dataDir);
   world.random().Seed(options_.seed);
   zv::DesktopHost* player = nullptr;
   if (Outcome exit = OpenWindow(world, options_, player, err_)) return *exit;
 
   LogSceneLoads(scenes);
   const std::string start = options_.scene.value_or(world.project().scenes.front());
+  std::unique_ptr<SessionRecorder> recorder;
+  if (Outcome exit = StartRecording(world, *settings, player, start, options_, recorder, err_)) {
+    return *exit;
+  }
+  if (recorder && player) player->SetInputListener(recorder.get());
+  if (recorder && script) {
+    script->OnStepRun([&recorder](const ScriptStep& s, double now) { recorder->Record(s, now); });
+  }
   if (!scenes.LoadSceneNow(start) || !scenes.errors().empty()) {
     PrintErrors(scenes.errors(), err_);
     return kExitBadInput;
   }
   StepContext ctx(world, scenes, *settings);
   ctx.SetDesktop(player);
-  const FramesEnd end = RunFrames(world, scenes, script, ctx, player, options_, err_);
+  const FramesEnd end =
+      RunFrames(world, scenes, script, ctx, player, recorder.get(), options_, err_);
+  if (recorder) {
+    if (player) player->SetInputListener(nullptr);
+    recorder->Finish();
+  }
   if (end.exit) return *end.exit;
   return Finish(world, player, script, ctx, end, options_, err_);
 }

@@ -59,12 +59,32 @@ bool ParseStep(const zv::Json& j, int index, const zv::ProjectSettings& project,
     return false;
   }
   out.kind = std::string(kind->name);
+  out.source = j;
   RunnerReadContext checker(project);
   const std::string path = "/" + out.kind;
   out.run = kind->parse(j[out.kind], path, checker);
   for (const auto& e : checker.errors()) errors.push_back(name + ": " + e);
   if (!out.run && checker.errors().empty()) errors.push_back(name + ": " + path + ": not valid");
   return ok && out.run && checker.errors().empty();
+}
+
+// A recording's header comes first, at 0: the run is set up from it before any frame.
+std::optional<RecordedSession> ReadHeader(const zv::Json& doc, const std::vector<ScriptStep>& steps,
+                                          const zv::ProjectSettings& project,
+                                          std::vector<std::string>& errors) {
+  std::optional<RecordedSession> header;
+  for (const ScriptStep& step : steps) {
+    if (step.kind != RecordedSession::kKind) continue;
+    if (step.index != 0 || step.at != 0) {
+      errors.push_back("step " + std::to_string(step.index) + ": /" + RecordedSession::kKind +
+                       ": a recording's header is the first step, at 0");
+      continue;
+    }
+    RunnerReadContext checker(project);
+    header = RecordedSession::Parse(doc[0][RecordedSession::kKind],
+                                    std::string("/") + RecordedSession::kKind, checker);
+  }
+  return header;
 }
 
 }  // namespace
@@ -98,7 +118,9 @@ std::optional<RunnerScript> RunnerScript::Parse(const zv::Json& doc,
       ok = false;
     }
   }
-  if (!ok) return std::nullopt;
+  const size_t problems = errors.size();
+  script.recording_ = ReadHeader(doc, script.steps_, project, errors);
+  if (!ok || errors.size() != problems) return std::nullopt;
   script.done_.assign(script.steps_.size(), false);
   return script;
 }
@@ -109,6 +131,7 @@ void RunnerScript::RunDue(double now, StepContext& ctx) {
     done_[i] = true;
     ctx.Begin(steps_[i].index);
     steps_[i].run(ctx);
+    if (onStepRun_) onStepRun_(steps_[i], now);
     if (ctx.quitRequested() || !ctx.failures().empty()) return;
   }
 }

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/reflect/ReadContext.h"
+
 namespace app {
 
 class StepContext;
@@ -13,6 +15,7 @@ struct ScriptStep {
   double at = 0;     // real seconds since start
   std::string kind;  // "call", "print", ...
   std::function<void(StepContext&)> run;
+  zv::Json source;  // the step as the script wrote it
 };
 
 }  // namespace app

@@ -7,6 +7,7 @@
 
 #include "app/ObjectLookup.h"
 #include "app/ProbeTarget.h"
+#include "app/RecordedSession.h"
 #include "app/RunnerReadContext.h"
 #include "app/StepContext.h"
 #include "platform/engine/GameObject.h"
@@ -350,6 +351,13 @@ Action ParseScreenshot(const zv::Json& body, const std::string& path, zv::ReadCo
   };
 }
 
+// How a recorded session started (the first step of a recording): the runner reads it before the
+// world starts, so at its time there is nothing left to do.
+Action ParseRecording(const zv::Json& body, const std::string& path, zv::ReadContext& ctx) {
+  if (!RecordedSession::Parse(body, path, ctx)) return {};
+  return [](StepContext&) {};
+}
+
 }  // namespace
 
 const std::vector<StepKinds::Kind>& StepKinds::All() {
@@ -367,6 +375,7 @@ const std::vector<StepKinds::Kind>& StepKinds::All() {
       {"screenshot", &ParseScreenshot},
       {"ads", &ParseAds},
       {"closeAd", &ParseCloseAd},
+      {RecordedSession::kKind, &ParseRecording},
   };
   return kinds;
 }

@@ -1,10 +1,14 @@
 #include "classroom/Question_Answer_Activity.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "classroom/Player_refrence.h"
+#include "level/ActivityManager.h"
 #include "level/CameraFocus.h"
 #include "level/DialogueTrigger.h"
 #include "level/Fading.h"
@@ -14,6 +18,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ProjectSettings.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
@@ -45,6 +50,14 @@ void SetClap(const std::vector<zv::Ref<zv::Animator>>& students, bool value, int
   for (size_t i = 0; i < students.size(); ++i) {
     if (static_cast<int>(i) != except && students[i]) students[i]->SetBool("clap", value);
   }
+}
+
+// The answer time left as minutes and seconds, "00:20"; whole seconds, rounded, never below zero.
+std::string ClockText(float seconds) {
+  const long whole = std::max(0L, std::lround(seconds));
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02ld:%02ld", whole / 60, whole % 60);
+  return buf;
 }
 
 // Ray casts see every layer but "Ignore Raycast", as touches on the classroom should.
@@ -103,10 +116,46 @@ void Question_Answer_Activity::StartAnwser() {
   check = true;
   reportedNoCamera_ = false;
   Write(lastext, kTouchInstruction);
+  StartClock();
 }
 
 void Question_Answer_Activity::Update() {
-  if (check) TouchTest();
+  if (!check) return;
+  TouchTest();
+  // A touch in the last frame of the answer time still counts.
+  if (check) RunClock();
+}
+
+void Question_Answer_Activity::StartClock() {
+  if (answerSeconds <= 0) return;
+  answerLeft_ = answerSeconds;
+  Write(answerClock, ClockText(answerLeft_));
+  Show(answerClockPanel, true);
+}
+
+void Question_Answer_Activity::RunClock() {
+  if (answerSeconds <= 0) return;
+  answerLeft_ -= zv::Time::deltaTime();
+  Write(answerClock, ClockText(answerLeft_));
+  if (answerLeft_ <= 0) TimeIsUp();
+}
+
+void Question_Answer_Activity::StopClock() {
+  Show(answerClockPanel, false);
+}
+
+void Question_Answer_Activity::TimeIsUp() {
+  check = false;
+  // The level is lost: no later touch answers and the questions go no further.
+  SetEnabled(false);
+  zv::log::Info("Question_Answer_Activity on " + name() + ": question " +
+                std::to_string(question_no + 1) + " was not answered in time");
+  if (zv::Ref<ActivityManager> activities = ActivityManager::Instance()) {
+    activities->CurrentActivityfail();
+  } else {
+    zv::log::Error("Question_Answer_Activity on " + name() +
+                   ": the answer time ran out with no ActivityManager to tell");
+  }
 }
 
 void Question_Answer_Activity::TouchTest() {
@@ -154,6 +203,7 @@ void Question_Answer_Activity::Answer() {
   ++CurrentQuestion;
   Write(CurrentText, std::to_string(CurrentQuestion));
   Show(A_cam, false);
+  StopClock();
   if (CameraFocus* shot = Current(focus, "camera shot")) shot->Focus();
   Write(lastext, "");
   SetClap(Answer_students, true, question_no);
@@ -234,6 +284,9 @@ ZV_REGISTER_COMPONENT(Question_Answer_Activity, "Question_Answer_Activity",
                       field("CurrentText", &Question_Answer_Activity::CurrentText),
                       field("CurrentQuestion", &Question_Answer_Activity::CurrentQuestion),
                       field("TotalPanel", &Question_Answer_Activity::TotalPanel),
+                      field("answerSeconds", &Question_Answer_Activity::answerSeconds),
+                      field("answerClock", &Question_Answer_Activity::answerClock),
+                      field("answerClockPanel", &Question_Answer_Activity::answerClockPanel),
                       operation("Startquestion", &Question_Answer_Activity::Startquestion),
                       operation("question", &Question_Answer_Activity::question),
                       operation("StartAnwser", &Question_Answer_Activity::StartAnwser),

@@ -52,6 +52,11 @@ class Question_Answer_Activity : public zv::Behaviour {
   zv::Ref<zv::Text> CurrentText;
   int CurrentQuestion = 0;  // answers accepted so far
   zv::Ref<zv::GameObject> TotalPanel;
+  // Seconds the player has to touch the arrowed student once answering opens; when they run out
+  // the level fails. 0 leaves the class all the time it needs.
+  float answerSeconds = 0;
+  zv::Ref<zv::Text> answerClock;             // the time left, as minutes and seconds
+  zv::Ref<zv::GameObject> answerClockPanel;  // shown while the time runs
 
   // What the instruction line says while a touch is awaited.
   static constexpr const char* kTouchInstruction =
@@ -80,8 +85,13 @@ class Question_Answer_Activity : public zv::Behaviour {
   // Whether a touched object with this tag answers now; sets the progress flags when it does.
   bool Accept(const std::string& tag);
   [[nodiscard]] int QuestionCount() const { return static_cast<int>(questions.size()); }
+  void StartClock();
+  void RunClock();
+  void StopClock();
+  void TimeIsUp();
 
   bool reportedNoCamera_ = false;
+  float answerLeft_ = 0;  // of the current question's answer time
 };
 
 }  // namespace game

@@ -97,7 +97,13 @@ void DataManager::Load() {
 }
 
 void DataManager::SaveAndLoad() {
-  Save();
+  if (Data && !SaveLoadData::SaveData(*Data)) {
+    // Nothing was written (a full or read-only disk): reading the file back would bring back the
+    // last save and drop what changed since. The record stays, as a new tree all the same.
+    Data = std::make_shared<GameData>(*Data);
+    return;
+  }
+  if (!Data) Save();
   Load();
 }
 

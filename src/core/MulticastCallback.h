@@ -25,7 +25,7 @@ class MulticastCallback {
       return target == o.target && thunk == o.thunk;
     }
     [[nodiscard]] bool alive() const {
-      return handleIndex == 0 || zv::Object::Lookup(handleIndex, handleGeneration) != nullptr;
+      return handleIndex == 0 || zv::Object::Alive(handleIndex, handleGeneration);
     }
   };
 

@@ -73,13 +73,13 @@ bool SaveLoadData::FileCheck() {
   return !path.empty() && std::filesystem::exists(path, ec);
 }
 
-void SaveLoadData::SaveData(const GameData& data) {
+bool SaveLoadData::SaveData(const GameData& data) {
   const std::string path = FilePath();
   if (path.empty()) {
     zv::log::Error("no persistent data folder: the progress record is not saved");
-    return;
+    return false;
   }
-  zv::AtomicFile::Write(path, zv::ObjectSerializer::Serialize(data), /*keepBackup=*/true);
+  return zv::AtomicFile::Write(path, zv::ObjectSerializer::Serialize(data), /*keepBackup=*/true);
 }
 
 std::shared_ptr<GameData> SaveLoadData::LoadData() {

@@ -15,9 +15,10 @@ class SaveLoadData {
  public:
   static constexpr std::string_view fileName = "Tarvik.Data";
 
-  // Writes the whole tree of `data` to the save file. A failure is logged; the file on disk then
-  // still holds the record of the last save that worked.
-  static void SaveData(const GameData& data);
+  // Writes the whole tree of `data` to the save file. A failure (a full or read-only disk, no
+  // data folder) is logged and gives false; the file on disk then still holds the record of the
+  // last save that worked.
+  static bool SaveData(const GameData& data);
   // The record in the save file. No file: the error "No File Found" and nothing. A file that
   // cannot be read (damaged, cut short, another format or another record at its root): it is
   // renamed aside with an error naming both paths, and the backup is read instead; when there is

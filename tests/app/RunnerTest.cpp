@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +13,7 @@
 #include "platform/engine/World.h"
 #include "platform/reflect/Registration.h"
 #include "platform/scene/SceneManager.h"
+#include "storage/TempDir.h"
 #include "support/TempContent.h"
 
 namespace {
@@ -175,6 +177,89 @@ TEST_F(RunnerTest, AMissingScriptOrStartSceneIsExitCode2) {
   EXPECT_EQ(app::Runner(options_, err_).Run(), app::kExitBadInput);
   EXPECT_NE(err_.str().find("scenes/Missing.scene.json: file not found"), std::string::npos)
       << err_.str();
+}
+
+// A headless session recorded with its seed, settings, start scene and script steps replays to the
+// same lines from a fresh data folder, with no length given.
+TEST_F(RunnerTest, ARecordedSessionReplaysToTheSameLines) {
+  content_.Project(
+      {{"scenes", {"Start", "Extra", "Second"}}, {"tags", {"Untagged"}}, {"layers", {"Default"}}});
+  content_.Scene("Second", R"([ { "name": "Director",
+                                   "components": [ { "type": "RunnerTestDirector" } ] } ])"_json);
+  const std::filesystem::path recording = data_.path() / "bug.json";
+  options_.record = recording;
+  options_.scene = "Second";
+  options_.seed = 77;
+  options_.settings = {{"coin", 5}};
+  ASSERT_EQ(Run(R"([ { "at": 0.1, "call": { "ref": "Director",
+                         "component": "RunnerTestDirector", "call": "Roll" } },
+                     { "at": 0.5, "focus": false }, { "at": 0.6, "focus": true },
+                     { "at": 0.7, "print": { "setting": "coin" } },
+                     { "at": 0.7, "set": { "setting": "coin", "value": 6 } },
+                     { "at": 0.9, "call": { "ref": "Director",
+                         "component": "RunnerTestDirector", "call": "Roll" } } ])",
+                1.5),
+            app::kExitOk)
+      << err_.str();
+  const auto session = log_.Entries();
+  ASSERT_FALSE(session.empty());
+
+  log_.Clear();
+  app::TempFolder fresh;
+  app::RunOptions replay;
+  replay.content = content_.root();
+  replay.dataDir = fresh.path();
+  replay.script = recording;
+  ASSERT_EQ(app::Runner(replay, err_).Run(), app::kExitOk) << err_.str();
+  auto lines = [](const std::vector<zv::LogEntry>& entries) {
+    std::vector<std::string> out;
+    for (const auto& e : entries) {
+      if (e.level != zv::LogLevel::Runner) out.push_back(zv::FormatLogLine(e));
+    }
+    return out;
+  };
+  const std::vector<std::string> played = lines(session);
+  EXPECT_EQ(lines(log_.Entries()), played);
+  EXPECT_NE(std::find(played.begin(), played.end(), "0.700 probe setting coin = 5"), played.end());
+  EXPECT_EQ(std::count_if(played.begin(), played.end(),
+                          [](const std::string& l) { return l.find("info rolled") != l.npos; }),
+            2);
+  // The recording ends where the session did (the frame at 1.5 s), so nothing is left unrun.
+  const std::string text = zv::storage_test::ReadBytes(recording);
+  const size_t last = text.rfind("{\"at\":");
+  ASSERT_NE(last, std::string::npos) << text;
+  EXPECT_NEAR(std::stod(text.substr(last + 6)), 1.5, 1e-6) << text;
+  for (const auto& e : log_.Entries()) EXPECT_NE(e.level, zv::LogLevel::Warning) << e.text;
+  EXPECT_EQ(Lines(zv::LogLevel::Runner).back().find("did not run"), std::string::npos);
+}
+
+// The save travels in the recording: a fresh replay folder gets the session's copy, a folder
+// that has a save of its own keeps it.
+TEST_F(RunnerTest, TheSaveTravelsWithTheRecordingButNeverReplacesOne) {
+  const std::string save = std::string("\xa2\x00progress\xff", 11);
+  zv::storage_test::WriteBytes(data_.path() / "Tarvik.Data", save);
+  options_.record = data_.path() / "bug.json";
+  ASSERT_EQ(Run(nullptr, 0.1), app::kExitOk) << err_.str();
+
+  auto replay = [&](const std::filesystem::path& folder) {
+    app::RunOptions o;
+    o.content = content_.root();
+    o.dataDir = folder;
+    o.script = data_.path() / "bug.json";
+    return app::Runner(o, err_).Run();
+  };
+  app::TempFolder fresh;
+  ASSERT_EQ(replay(fresh.path()), app::kExitOk) << err_.str();
+  EXPECT_EQ(zv::storage_test::ReadBytes(fresh.path() / "Tarvik.Data"), save);
+
+  app::TempFolder players;
+  zv::storage_test::WriteBytes(players.path() / "Tarvik.Data", "the player's own");
+  log_.Clear();
+  ASSERT_EQ(replay(players.path()), app::kExitOk) << err_.str();
+  EXPECT_EQ(zv::storage_test::ReadBytes(players.path() / "Tarvik.Data"), "the player's own");
+  EXPECT_EQ(Lines(zv::LogLevel::Runner)[0],
+            "0.000 runner " + (players.path() / "Tarvik.Data").string() +
+                " is already there: the recording's copy is not written over it");
 }
 
 }  // namespace

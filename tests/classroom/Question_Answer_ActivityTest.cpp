@@ -234,5 +234,109 @@ TEST_F(QuestionsTest, AShortListIsReportedInsteadOfReadPastItsEnd) {
                       "Question_Answer_Activity on Questions: no arrow for question 3"));
 }
 
+// A level whose questions must be answered within `seconds` of answering opening, with the clock
+// "Questions/Clock/Time" on the panel "Questions/Clock".
+nlohmann::json TimedLevel(int count, float seconds) {
+  nlohmann::json level = test::QuestionsLevel(count);
+  for (auto& o : level) {
+    if (o["name"] != "Questions") continue;
+    auto& q = o["components"][0];
+    if (seconds > 0) q["answerSeconds"] = seconds;
+    q["answerClock"] = test::Ref("Questions/Clock/Time");
+    q["answerClockPanel"] = test::Ref("Questions/Clock");
+    o["children"].push_back(
+        {{"name", "Clock"},
+         {"active", false},
+         {"children", {{{"name", "Time"}, {"components", {{{"type", "Text"}}}}}}}});
+  }
+  return level;
+}
+
+class AnswerTimeTest : public QuestionsTestBase, public ::testing::Test {
+ protected:
+  // Loads the level and starts its activity, which the answer time fails.
+  Question_Answer_Activity& Start(const nlohmann::json& level) {
+    Question_Answer_Activity& qa = Load(level);
+    ActivityManager::Instance()->Init();
+    return qa;
+  }
+  // Asks the current question and waits out its reading time, with the pointer on nobody.
+  void AskAndRead(Question_Answer_Activity& qa) {
+    PointAt({0, 5, 20});
+    qa.question();
+    tw.Seconds(4.05);
+    ASSERT_TRUE(qa.check);
+  }
+  [[nodiscard]] int Failures() const { return log.Count(zv::LogLevel::Info, " On Failed"); }
+};
+
+TEST_F(AnswerTimeTest, RunningOutOfTimeFailsTheLevelOnceAndEndsTheQuestions) {
+  Question_Answer_Activity& qa = Start(TimedLevel(3, 3));
+  qa.Startquestion();
+  PointAt({0, 5, 20});
+  qa.question();
+  tw.Seconds(3.5);
+  EXPECT_FALSE(Active("Questions/Clock")) << "reading the question takes none of the time";
+  EXPECT_FALSE(Active("HUD/Failed"));
+  tw.Seconds(0.55);
+  ASSERT_TRUE(qa.check);
+  EXPECT_TRUE(Active("Questions/Clock"));
+  EXPECT_EQ(Text("Questions/Clock/Time"), "00:03");
+  tw.Seconds(1.2);
+  EXPECT_EQ(Text("Questions/Clock/Time"), "00:02");
+  tw.Seconds(1.6);
+  EXPECT_FALSE(Active("HUD/Failed"));
+  EXPECT_TRUE(qa.check);
+  tw.Seconds(0.3);
+  EXPECT_TRUE(Active("HUD/Failed"));
+  EXPECT_EQ(Text("Questions/Clock/Time"), "00:00");
+  EXPECT_FALSE(qa.check);
+  EXPECT_TRUE(
+      log.Has(zv::LogLevel::Info,
+              "Question_Answer_Activity on Questions: question 1 was not answered in time"));
+
+  TouchKid(0);  // too late
+  tw.Seconds(10);
+  EXPECT_EQ(qa.CurrentQuestion, 0);
+  EXPECT_EQ(qa.question_no, 0);
+  EXPECT_EQ(Text("Class/Kid0/Label"), "");
+  EXPECT_EQ(Failures(), 1) << log.Dump();
+  EXPECT_EQ(log.Count(zv::LogLevel::Info, "Lesson Activity Failed"), 1) << log.Dump();
+}
+
+TEST_F(AnswerTimeTest, AnAnswerInTimeStopsTheClockAndTheNextQuestionGetsTheFullTime) {
+  Question_Answer_Activity& qa = Start(TimedLevel(3, 3));
+  qa.Startquestion();
+  AskAndRead(qa);
+  tw.Seconds(2.5);
+  TouchKid(0);
+  EXPECT_EQ(qa.CurrentQuestion, 1);
+  EXPECT_FALSE(Active("Questions/Clock")) << "answered: the clock goes";
+  tw.Seconds(3.1);  // the next question is asked; its conversation takes its time
+  EXPECT_EQ(qa.question_no, 1);
+  tw.Seconds(10);
+  EXPECT_FALSE(Active("Questions/Clock"));
+  EXPECT_EQ(Failures(), 0);
+  AskAndRead(qa);
+  EXPECT_EQ(Text("Questions/Clock/Time"), "00:03");
+  tw.Seconds(2.8);
+  TouchKid(1);
+  EXPECT_EQ(qa.CurrentQuestion, 2);
+  tw.Seconds(20);
+  EXPECT_EQ(Failures(), 0) << log.Dump();
+}
+
+TEST_F(AnswerTimeTest, WithoutAnAnswerTimeTheClassWaitsAsLongAsItTakes) {
+  Question_Answer_Activity& qa = Start(TimedLevel(3, 0));
+  qa.Startquestion();
+  AskAndRead(qa);
+  tw.Seconds(120);
+  EXPECT_TRUE(qa.check);
+  EXPECT_FALSE(Active("Questions/Clock"));
+  EXPECT_EQ(Failures(), 0);
+  TouchKid(0);
+  EXPECT_EQ(qa.CurrentQuestion, 1);
+}
+
 }  // namespace
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "platform/storage/DataFolder.h"
 #include "platform/ui/Text.h"
 #include "storage/TempDir.h"
+#include "storage/TinyDisk.h"
 #include "support/TestWorld.h"
 
 namespace game {
@@ -172,6 +173,30 @@ TEST(DataManagerTest, ADamagedSaveAtStartIsReplacedByItsBackup) {
   Start s(dir);
   EXPECT_EQ(s.dm().GetCoins(), 10);
   EXPECT_TRUE(s.log.Has(zv::LogLevel::Info, "Load From file"));
+}
+
+// What the player earns while the disk is full stays in the record for the run (reading the
+// file back would bring the last save back) and is saved once there is room again.
+TEST(DataManagerTest, ChangesMadeWhileTheDiskIsFullStayInTheRecord) {
+  zv::storage_test::TinyDisk::Run(128 * 1024, [](zv::storage_test::TinyDisk& disk) {
+    zvtest::TestWorld tw;
+    zv::DataFolder::SetCurrent(tw.world(), disk.Folder());
+    tw.Load(kScene);
+    DataManager& dm = *DataManager::Instance();
+    dm.SetCoins(10);
+    disk.Fill();
+
+    dm.SetCoins(5);
+    dm.UnlockAllLevels(0);
+
+    EXPECT_EQ(dm.GetCoins(), 15);
+    EXPECT_TRUE(dm.LevelIsUnlock(0, 9));
+    EXPECT_EQ(SavedRecord().m_PlayerData.PlayerCoins, 10);
+    disk.Free();
+    dm.Save();
+    EXPECT_EQ(SavedRecord().m_PlayerData.PlayerCoins, 15);
+    EXPECT_TRUE(SavedRecord().m_EpisodeData[0].m_LevelData[9].Unlock);
+  });
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataFolder.h"
 #include "storage/TempDir.h"
+#include "storage/TinyDisk.h"
 #include "support/TestWorld.h"
 
 namespace game {
@@ -20,6 +23,7 @@ namespace {
 
 using zv::storage_test::ReadBytes;
 using zv::storage_test::TempDir;
+using zv::storage_test::TinyDisk;
 using zv::storage_test::WriteBytes;
 
 // A world whose persistent data folder is a fresh temporary folder.
@@ -173,6 +177,76 @@ TEST(SaveLoadDataTest, AKillAtAnyStepOfASaveLeavesTheOldOrTheNewRecord) {
       if (!killed) break;
     }
     EXPECT_GE(step, hadSave ? 6 : 4) << "every step of the write was tried";
+  }
+}
+
+bool HasErrorWith(const zv::LogCapture& log, std::string_view part) {
+  return std::any_of(log.Entries().begin(), log.Entries().end(), [part](const zv::LogEntry& e) {
+    return e.level == zv::LogLevel::Error && e.text.find(part) != std::string::npos;
+  });
+}
+
+// The names in folder, leaving out the filler that takes a full disk's space.
+std::vector<std::string> SavedNames(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename() != ".filler") names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A full or read-only disk: the save fails with an error, the file keeps the last save that
+// worked, nothing half-written is left behind, and the first save once the disk takes writes
+// again goes through. A damaged file on such a disk still gives the backup's record.
+TEST(SaveLoadDataTest, AFullOrReadOnlyDiskKeepsTheLastSaveAndALaterSaveGoesThrough) {
+  for (bool readOnly : {false, true}) {
+    SCOPED_TRACE(readOnly ? "read-only" : "full");
+    TinyDisk::Run(128 * 1024, [readOnly](TinyDisk& disk) {
+      zvtest::TestWorld tw;
+      zv::DataFolder::SetCurrent(tw.world(), disk.Folder());
+      SaveLoadData::SaveData(WithCoins(1));
+      SaveLoadData::SaveData(WithCoins(2));
+      const std::vector<std::string> files = SavedNames(disk.Folder());
+      auto block = [&](bool blocked) {
+        if (readOnly) {
+          disk.SetReadOnly(blocked);
+        } else if (blocked) {
+          disk.Fill();
+        } else {
+          disk.Free();
+        }
+      };
+      block(true);
+      zv::LogCapture log;
+
+      EXPECT_FALSE(SaveLoadData::SaveData(WithCoins(3)));
+
+      EXPECT_TRUE(HasErrorWith(log, "could not write")) << log.Dump();
+      EXPECT_EQ(SavedNames(disk.Folder()), files);
+      std::shared_ptr<GameData> loaded = SaveLoadData::LoadData();
+      ASSERT_TRUE(loaded);
+      EXPECT_EQ(loaded->m_PlayerData.PlayerCoins, 2);
+
+      if (!readOnly) {
+        // A damaged file goes aside (a rename needs no room) and the backup is read; putting it
+        // back in place fails on the full disk, which is logged.
+        block(false);
+        WriteBytes(disk / "Tarvik.Data", "not a save");
+        block(true);
+        log.Clear();
+        loaded = SaveLoadData::LoadData();
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->m_PlayerData.PlayerCoins, 1);
+        EXPECT_TRUE(HasErrorWith(log, "could not write")) << log.Dump();
+      }
+
+      block(false);
+      EXPECT_TRUE(SaveLoadData::SaveData(WithCoins(4)));
+      loaded = SaveLoadData::LoadData();
+      ASSERT_TRUE(loaded);
+      EXPECT_EQ(loaded->m_PlayerData.PlayerCoins, 4);
+    });
   }
 }
 

@@ -25,6 +25,7 @@ TEST(ClassroomGreetTest, TheFirstLevelPlaysThroughTheGreetingAndThreePapers) {
   const std::string green = "(0, 1, 0, 1)";
   // The orbit camera shows gameplay; the objectives arrive behind their indicator, without control.
   EXPECT_EQ(r.Probe("0.500", brain + "activeCamera"), "CameraRig/Orbit") << r.out;
+  EXPECT_EQ(r.Probe("0.500", "Room/Blackboard.Text.text"), "\"Welcome, class!\\nToday: kindness\"");
   // The opening cut-scene offers its skip button, and is skipped.
   EXPECT_EQ(r.Probe("1.200", "HUD/SkipCutscene.activeSelf"), "true");
   EXPECT_EQ(r.Probe("2.000", "HUD/ObjectiveUpdated.activeSelf"), "true");

@@ -31,6 +31,11 @@ void ExpectInOrder(const zvtest::RunProcess::Result& r, const std::vector<std::s
   }
 }
 
+// The level has written its own lesson on the classroom's board as it started.
+void ExpectBoard(const zvtest::RunProcess::Result& r, const std::string& written) {
+  EXPECT_EQ(r.Probe("0.500", "Room/Blackboard.Text.text"), "\"" + written + "\"") << r.out;
+}
+
 void ExpectEveryStepTaken(const zvtest::RunProcess::Result& r) {
   EXPECT_EQ(r.out.find("not taken"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find(" warning "), std::string::npos) << r.out;
@@ -65,6 +70,7 @@ std::vector<std::string> Questions(const std::string& level,
 TEST(ClassroomLevelsTest, LevelOneAsksThreeQuestionsAnsweredByTouchThenTheAward) {
   const auto r = Play("level1_questions.script.json", "60");
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
+  ExpectBoard(r, "Quiz time!\\nMaths and science");
   std::vector<std::string> expected = {
       "0.050 info AskQuestions_Activity_Start",
       "5.500 probe HUD/Objectives/List/Go to the front of the class/Mark.Image.color = (0, 1, 0, "
@@ -86,9 +92,44 @@ TEST(ClassroomLevelsTest, LevelOneAsksThreeQuestionsAnsweredByTouchThenTheAward)
   ExpectEveryStepTaken(r);
 }
 
+// Each question gives the player 20 s from the arrow appearing; waiting them out fails the level.
+TEST(ClassroomLevelsTest, LevelOneFailsOnceWhenAQuestionIsNotAnsweredInTime) {
+  const auto r = Play("level1_too_late.script.json", "50");
+  ASSERT_EQ(r.exitCode, 0) << r.Describe();
+  const std::string q = "Activities/AskQuestions/Questions";
+  // The first is answered in time: its clock goes with the answer.
+  EXPECT_EQ(r.Probe("13.350", q + "/Clock.activeSelf"), "true") << r.out;
+  EXPECT_EQ(r.Probe("13.350", q + "/Clock/Time.Text.text"), "\"00:19\"");
+  EXPECT_EQ(r.Probe("13.500", q + ".Question_Answer_Activity.CurrentQuestion"), "1");
+  EXPECT_EQ(r.Probe("13.500", q + "/Clock.activeSelf"), "false");
+  // The second one's clock starts afresh and runs out.
+  EXPECT_EQ(r.Probe("23.800", q + ".Question_Answer_Activity.check"), "true");
+  EXPECT_EQ(r.Probe("23.800", q + "/Clock/Time.Text.text"), "\"00:19\"");
+  EXPECT_EQ(r.Probe("33.800", q + "/Clock/Time.Text.text"), "\"00:09\"");
+  EXPECT_EQ(r.Probe("42.800", "HUD/FailedPanel.activeSelf"), "false");
+  EXPECT_EQ(r.Probe("44.000", "HUD/FailedPanel.activeSelf"), "true");
+  EXPECT_EQ(r.Probe("44.000", q + "/Clock/Time.Text.text"), "\"00:00\"");
+  EXPECT_EQ(r.Probe("44.000", q + ".Question_Answer_Activity.check"), "false");
+  // A touch on the arrowed student after that changes nothing.
+  EXPECT_EQ(r.Probe("45.000", q + ".Question_Answer_Activity.CurrentQuestion"), "1");
+  EXPECT_EQ(r.Probe("45.000", "setting coin"), "0");
+  size_t failed = 0;
+  size_t reported = 0;
+  for (const std::string& l : r.OutLines()) {
+    if (l.find("info  On Failed") != std::string::npos) ++failed;
+    if (l.find(" info AskQuestions_Activity_Failed") != std::string::npos) ++reported;
+  }
+  EXPECT_EQ(failed, 1u) << r.out;
+  EXPECT_EQ(reported, 1u) << r.out;
+  EXPECT_NE(r.out.find("question 2 was not answered in time"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Activity_Completed"), std::string::npos) << r.out;
+  ExpectEveryStepTaken(r);
+}
+
 TEST(ClassroomLevelsTest, LevelTwoCatchesTheCheaterBeforeTheCountdownRunsOut) {
   const auto r = Play("level2_catch_the_cheater.script.json", "30");
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
+  ExpectBoard(r, "Class test\\nEyes on your own paper");
   const std::string level = "Activities/CatchTheCheater/";
   EXPECT_EQ(r.Probe("2.000", level + "Class/Briefing/Box/Text.Text.text"),
             "\"The class is writing a test. Keep an eye on everyone.\"");
@@ -129,6 +170,7 @@ TEST(ClassroomLevelsTest, LevelTwoFailsOnceWhenTheTeacherWaitsTooLong) {
 TEST(ClassroomLevelsTest, LevelThreeMeetsTheParentThenGradesFivePapers) {
   const auto r = Play("level3_parent_and_papers.script.json", "40");
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
+  ExpectBoard(r, "Parents' day\\nToday: fractions");
   const std::string level = "Activities/ParentMeeting/";
   const std::string marks = "HUD/Objectives/List/";
   // At the desk the parent comes in through the door, on its own shot, and talks at the desk.
@@ -150,6 +192,7 @@ TEST(ClassroomLevelsTest, LevelThreeMeetsTheParentThenGradesFivePapers) {
 TEST(ClassroomLevelsTest, LevelFourAsksFiveQuestionsThenTheSkippedFinalCutsceneShowsTheAward) {
   const auto r = Play("level4_award_day.script.json", "70");
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
+  ExpectBoard(r, "Last day of term\\nQuiz, then awards!");
   std::vector<std::string> expected = {"0.050 info AwardDay_Activity_Start"};
   for (const std::string& l :
        Questions("AwardDay", {"Fifty-six!", "Mercury!", "Six!", "Sunlight and water!", "Paris!"})) {

@@ -1,7 +1,10 @@
 // The teacher walks along the guidance line through the classroom door to the corridor; the
-// student following her stops about its stopping distance away, the latecomer sent to its seat
-// by a scene event arrives there, and the parent is sent to meet her by a cut-scene. The script picks a level index without an activity, so that no
-// level step takes her controls away, and places her at the front of the classroom.
+// walkers of the navigation demo scene (WalkDemo, loaded over the classroom by the script) move on
+// the classroom's mesh: the student following her stops about its stopping distance away, the
+// latecomer sent to its seat by a scene event arrives there, and the parent is sent to meet her
+// by a cut-scene. The shipped levels carry none of these walkers. The script picks a level index
+// without an activity, so that no level step takes her controls away, and places her at the front
+// of the classroom.
 
 #include <gtest/gtest.h>
 
@@ -48,19 +51,18 @@ TEST(GuidanceWalkTest, TheTeacherFollowsTheLineToTheDoorAndTheStudentsWalkOnTheM
   EXPECT_EQ(Probe(r, "4.000", "PathLine.LineRenderer.positionCount"), "2") << r.out;
 
   // The follower caught up and stands about its stopping distance (2 m) from her.
-  const glm::vec2 follower = Flat(Probe(r, "12.000", "Room/Walkers/Follower.position"));
+  const glm::vec2 follower = Flat(Probe(r, "12.000", "Walkers/Follower.position"));
   const float gap = glm::distance(follower, Flat(Probe(r, "12.000", "Player.position")));
   EXPECT_GT(gap, 1.5f) << r.out;
   EXPECT_LT(gap, 2.5f) << r.out;
-  EXPECT_EQ(Probe(r, "12.000", "Room/Walkers/Follower.AIController.ReachDestination"), "true");
-  EXPECT_EQ(Probe(r, "12.000", "Room/Walkers/Follower/Agent.NavAgent.pathStatus"), "\"Complete\"");
+  EXPECT_EQ(Probe(r, "12.000", "Walkers/Follower.AIController.ReachDestination"), "true");
+  EXPECT_EQ(Probe(r, "12.000", "Walkers/Follower/Agent.NavAgent.pathStatus"), "\"Complete\"");
 
   // Following her across the room as she is put at the front and walks off, the follower's
   // route keeps its status while its long routes are planned.
   int statuses = 0;
   for (const std::string& line : r.OutLines()) {
-    if (line.find(" probe Room/Walkers/Follower/Agent.NavAgent.pathStatus = ") ==
-        std::string::npos) {
+    if (line.find(" probe Walkers/Follower/Agent.NavAgent.pathStatus = ") == std::string::npos) {
       continue;
     }
     ++statuses;
@@ -69,16 +71,13 @@ TEST(GuidanceWalkTest, TheTeacherFollowsTheLineToTheDoorAndTheStudentsWalkOnTheM
   EXPECT_GE(statuses, 25);
 
   // The latecomer was sent to its seat and arrives there.
-  EXPECT_EQ(Probe(r, "12.000", "Room/Walkers/Latecomer.AIController.target"),
-            "Room/Seats/LatecomerSeat");
-  EXPECT_EQ(Probe(r, "12.000", "Room/Walkers/Latecomer.AIController.ReachDestination"), "true")
-      << r.out;
+  EXPECT_EQ(Probe(r, "12.000", "Walkers/Latecomer.AIController.target"), "Seats/LatecomerSeat");
+  EXPECT_EQ(Probe(r, "12.000", "Walkers/Latecomer.AIController.ReachDestination"), "true") << r.out;
   // Her stepping into the corridor played the parent's cut-scene, whose walking-target clip sent
   // the parent to meet her.
-  EXPECT_EQ(Probe(r, "12.000", "Room/Walkers/Parent.AIController.target"),
-            "Room/Seats/ParentMeetingSpot")
+  EXPECT_EQ(Probe(r, "12.000", "Walkers/Parent.AIController.target"), "Seats/ParentMeetingSpot")
       << r.out;
-  EXPECT_EQ(Probe(r, "12.000", "Room/Walkers/Parent.AIController.ReachDestination"), "true");
+  EXPECT_EQ(Probe(r, "12.000", "Walkers/Parent.AIController.ReachDestination"), "true");
   EXPECT_EQ(r.out.find(" warning "), std::string::npos) << r.out;
   EXPECT_EQ(r.err, "");
 }

@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -346,4 +348,118 @@ TEST_F(RoutineTest, AnExceptionEndsTheRoutineWithAnError) {
   EXPECT_TRUE(log.Has(zv::LogLevel::Error, "Routine stopped by an exception: boom")) << log.Dump();
 }
 
+// Many routines started from inside a resume, beyond the room the scheduler had, while the one
+// starting them is in the middle of its own resume: every one keeps its own wait.
+TEST_F(RoutineTest, RoutinesStartedInBulkFromInsideOneEachKeepTheirWait) {
+  constexpr int kStarted = 300;
+  std::vector<uint64_t> resumed(kStarted, kNotYet);
+  uint64_t starterFrame = kNotYet, starterResumed = kNotYet;
+  struct Starter {
+    static Routine Run(Recorder* owner, std::vector<uint64_t>* resumed, uint64_t* frame,
+                       uint64_t* after) {
+      co_await zv::NextFrame();
+      *frame = zv::Time::frameCount();
+      for (uint64_t& r : *resumed) (void)owner->StartRoutine(ResumeFrame(zv::NextFrame(), &r));
+      co_await zv::Seconds(0.1);
+      *after = zv::Time::frameCount();
+    }
+  };
+  (void)owner->StartRoutine(Starter::Run(owner, &resumed, &starterFrame, &starterResumed));
+  tw.Frames(10);
+  ASSERT_NE(starterFrame, kNotYet);
+  for (int i = 0; i < kStarted; ++i) EXPECT_EQ(resumed[i], starterFrame + 1) << "routine " << i;
+  EXPECT_EQ(starterResumed, starterFrame + 6);
+  EXPECT_EQ(tw->routines().Count(), 0u);
+}
+
+// Journals each frame it resumes in as "<name> @<frames since start>", through a list of waits.
+Routine Timeline(std::string name, uint64_t start) {
+  auto mark = [&] { Journal::Add(name + " @" + std::to_string(zv::Time::frameCount() - start)); };
+  co_await zv::Seconds(0.05);
+  mark();
+  co_await zv::NextFrame();
+  mark();
+  int checks = 0;
+  co_await zv::Until([&checks] { return ++checks == 4; });
+  mark();
+  co_await zv::RealSeconds(0.1);
+  mark();
+}
+
+// Routines that end or are stopped before and after a waiting one, in the same pass and between
+// passes, leave its waits exactly as they were.
+TEST_F(RoutineTest, RoutinesEndingAroundAWaitingOneLeaveItsWaitsAlone) {
+  const uint64_t start = zv::Time::frameCount();
+  RoutineHandle before = owner->StartRoutine(Forever("before"));
+  (void)owner->StartRoutine(Steps("short", 1));
+  (void)owner->StartRoutine(Timeline("line", start));
+  struct Stopper {
+    static Routine Run(Recorder* owner, RoutineHandle a, const RoutineHandle* b) {
+      co_await zv::Seconds(0.04);  // frame 3, after the timeline has resumed in it
+      owner->StopRoutine(a);
+      owner->StopRoutine(*b);
+    }
+  };
+  RoutineHandle after;  // later in the frame's pass than the one stopping it
+  (void)owner->StartRoutine(Stopper::Run(owner, before, &after));
+  after = owner->StartRoutine(Forever("after"));
+  tw.Frames(20);
+  // 3 frames of 1/60 s, one more, the fourth check (the first is at once), then 6 real frames.
+  EXPECT_THAT(Journal::Matching("line"), ElementsAre("line @3", "line @4", "line @7", "line @13"));
+  EXPECT_THAT(Journal::Matching("frame gone"),
+              ElementsAre("before frame gone", "after frame gone"));
+  EXPECT_THAT(Journal::Matching("before tick"),
+              ElementsAre("before tick", "before tick", "before tick"));
+  EXPECT_THAT(Journal::Matching("after tick"), ElementsAre("after tick", "after tick"))
+      << "stopped earlier in the pass it would have resumed in";
+  EXPECT_EQ(tw->routines().Count(), 0u);
+}
+
+// A condition that stops its own routine, and one that starts another: the routine that stopped
+// does not go on, and the one started waits for a later frame.
+TEST_F(RoutineTest, ConditionsThatStopOrStartRoutinesAreSafe) {
+  RoutineHandle self;
+  bool stopNow = false;
+  self = owner->StartRoutine([](Recorder* o, RoutineHandle* h, bool* now) -> Routine {
+    FrameGuard guard{"stopper"};
+    co_await zv::Until([=] {
+      if (*now) o->StopRoutine(*h);
+      return *now;
+    });
+    Journal::Add("stopper went on");
+  }(owner, &self, &stopNow));
+  uint64_t started = kNotYet, startedIn = kNotYet;
+  (void)owner->StartRoutine([](Recorder* o, uint64_t* in, uint64_t* at) -> Routine {
+    co_await zv::Until([=, checks = 0]() mutable {
+      if (++checks < 2) return false;  // the first check is at the start, outside the pass
+      *in = zv::Time::frameCount();
+      (void)o->StartRoutine(ResumeFrame(zv::NextFrame(), at));
+      return true;
+    });
+  }(owner, &startedIn, &started));
+  tw.Frames(1);
+  stopNow = true;
+  tw.Frames(2);
+  EXPECT_THAT(Journal::Matching("stopper"), ElementsAre("stopper frame gone"));
+  EXPECT_FALSE(Running(self));
+  EXPECT_EQ(started, startedIn + 1);
+}
+
 }  // namespace
+
+// Quitting mid-level switches objects off, and their handlers may still ask for routines. The
+// warning is for a level author's mistake during play, not for the game shutting down.
+TEST(RoutineTeardownTest, RoutinesAskedForWhileTheWorldGoesAwayAreDroppedWithoutAWarning) {
+  zv::LogCapture log;
+  {
+    TestWorld tw;
+    AttachRecorder(tw->CreateGameObject("Owner"), [](Recorder& r) {
+      r.onDisable = [](Recorder& self) { self.StartRoutine(Steps("late", 1)); };
+    });
+    tw.Frames(1);
+  }
+  EXPECT_EQ(log.Count(zv::LogLevel::Warning,
+                      "Routine couldn't be started because the object 'Owner' is inactive"),
+            0)
+      << log.Dump();
+}

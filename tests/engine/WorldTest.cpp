@@ -3,6 +3,10 @@
 
 #include "platform/engine/World.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -400,6 +404,66 @@ TEST_F(WorldTest, FindObjectOfTypeSeesOnlyObjectsActiveInTheHierarchy) {
   labels.clear();
   for (Recorder* r : tw->FindObjectsOfType<Recorder>()) labels.push_back(r->Label);
   EXPECT_THAT(labels, ElementsAre("child", "off", "other"));
+}
+
+// The world remembers a search's answer until the hierarchy changes; every kind of change must
+// show in the next answer, in scene order, as a fresh walk would give it.
+TEST(WorldSearchTest, FindObjectsOfTypeFollowsEveryHierarchyChange) {
+  struct Change {
+    const char* what;
+    std::function<void(TestWorld&)> apply;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Change> changes = {
+      {"a component added",
+       [](TestWorld& tw) { AttachRecorder(tw.Find("A/B"))->Label = "b2"; },
+       {"a", "b", "b2", "c"}},
+      {"a component destroyed at once",
+       [](TestWorld& tw) { tw->DestroyImmediate(tw.Get<Recorder>("A/B")); },
+       {"a", "c"}},
+      {"an object destroyed at the end of the frame",
+       [](TestWorld& tw) {
+         tw->Destroy(tw.Find("A"));
+         tw.Frames(1);
+       },
+       {"c"}},
+      {"an object made",
+       [](TestWorld& tw) { AttachRecorder(tw->CreateGameObject("D"))->Label = "d"; },
+       {"a", "b", "c", "d"}},
+      {"a parent deactivated", [](TestWorld& tw) { tw.Find("A")->SetActive(false); }, {"c"}},
+      {"a child made a root",
+       [](TestWorld& tw) { tw.Find("A/B")->transform()->SetParent(nullptr); },
+       {"a", "c", "b"}},
+      {"a root moved first",
+       [](TestWorld& tw) { tw.Find("C")->transform()->SetSiblingIndex(0); },
+       {"c", "a", "b"}},
+      {"a root kept across scene loads",
+       [](TestWorld& tw) { tw->DontDestroyOnLoad(tw.Find("A")); },
+       {"c", "a", "b"}},
+      {"the scene unloaded", [](TestWorld& tw) { tw->UnloadScene(tw->FindScene("Test")); }, {}},
+      {"a second scene loaded",
+       [](TestWorld& tw) {
+         tw.Load({{{"name", "E"}, {"components", {Rec("e")}}}}, "Second");
+       },
+       {"a", "b", "c", "e"}},
+  };
+  for (const Change& change : changes) {
+    TestWorld tw;
+    tw.Load({{{"name", "A"},
+              {"components", {Rec("a")}},
+              {"children", {{{"name", "B"}, {"components", {Rec("b")}}}}}},
+             {{"name", "C"}, {"components", {Rec("c")}}}});
+    std::vector<Recorder*> found;
+    tw->FindObjectsOfType(found);
+    ASSERT_EQ(found.size(), 3u);
+    change.apply(tw);
+    tw->FindObjectsOfType(found);
+    std::vector<std::string> labels;
+    for (Recorder* r : found) labels.push_back(r->Label);
+    EXPECT_EQ(labels, change.expected) << change.what;
+    Recorder* first = tw->FindObjectOfType<Recorder>();
+    EXPECT_EQ(first, found.empty() ? nullptr : found.front()) << change.what;
+  }
 }
 
 TEST_F(WorldTest, FindWithTagSkipsInactiveObjects) {

@@ -141,6 +141,24 @@ TEST(HumanoidModel, FollowsItsAnimatorAndCarriesOutfitItemsOnItsBones) {
   EXPECT_LT(figure->Parts().size(), withHair);
 }
 
+// A bone's matrix is asked for alone (the face, a hand), so each must still hang from its own
+// parent at its own joint, whatever the pose.
+TEST(HumanoidModel, EveryBoneHangsFromItsParentAtItsJoint) {
+  zvtest::TestWorld tw;
+  tw.content().Asset("kid.controller.json", nlohmann::json::parse(R"({
+    "type": "AnimatorController", "default": "Walk",
+    "states": [ { "name": "Walk", "length": 1, "loop": true } ] })"));
+  tw.Load(Figure());
+  tw.Frames(20);  // mid-stride: every limb turned
+  const auto* figure = tw.Get<HumanoidModel>("Kid/Model");
+  for (int b = 1; b < HumanoidPose::kBoneCount; ++b) {
+    const glm::mat4 parent = figure->BoneMatrix(HumanoidPose::kParents[b]);
+    const glm::vec3 joint(glm::inverse(parent) * figure->BoneMatrix(b)[3]);
+    EXPECT_LT(glm::distance(joint, HumanoidPose::kOffsets[b]), 1e-4f) << "bone " << b;
+  }
+  EXPECT_EQ(figure->BoneMatrix(-1), figure->BoneMatrix(Bone::kHips)) << "out of range: the hips";
+}
+
 TEST(HumanoidModel, KeepsItsHeadAnchorAtTheFaceStandingOrSeated) {
   zvtest::TestWorld tw;
   tw.content().Asset("kid.controller.json", nlohmann::json::parse(R"({

@@ -185,6 +185,12 @@ TEST_F(SceneManagerTest, FailedLoadsReportOneErrorAndLeaveTheLoadedScenesAlone) 
                                                    std::string(100000, ']') + " ] }");
   std::string deepPath = "/objects";
   for (size_t i = 0; i + 1 < zv::ContentFolder::kMaxJsonDepth; ++i) deepPath += "/0";
+  // Too deep and broken: the depth is told, as it comes first; broken before it goes too deep:
+  // the broken line is.
+  tw.content().Write("scenes/DeepBroken.scene.json",
+                     "{ \"scene\": \"DeepBroken\", \"objects\": [ " + std::string(200, '[') + " ,");
+  tw.content().Write("scenes/BrokenDeep.scene.json",
+                     "{ \"scene\": , \"objects\": [ " + std::string(200, '[') + " ] }");
   // Neither a pipe nor a device is read (a pipe with no writer would block for ever).
   ASSERT_EQ(mkfifo((tw.content().root() / "scenes/Pipe.scene.json").c_str(), 0600), 0);
   std::filesystem::create_symlink("/dev/zero", tw.content().root() / "scenes/Zero.scene.json");
@@ -199,6 +205,8 @@ TEST_F(SceneManagerTest, FailedLoadsReportOneErrorAndLeaveTheLoadedScenesAlone) 
       {"Broken", "scenes/Broken.scene.json", "line 3: not valid JSON: ", ""},
       {"Huge", "scenes/Huge.scene.json", "line 3: not valid JSON: number overflow", ""},
       {"Deep", "scenes/Deep.scene.json", "nested deeper than 128 levels", deepPath},
+      {"DeepBroken", "scenes/DeepBroken.scene.json", "nested deeper than 128 levels", deepPath},
+      {"BrokenDeep", "scenes/BrokenDeep.scene.json", "line 1: not valid JSON: ", ""},
       {"Pipe", "scenes/Pipe.scene.json", "cannot be read: not a regular file", ""},
       {"Zero", "scenes/Zero.scene.json", "cannot be read: not a regular file", ""},
       {"Missing", "scenes/Missing.scene.json", "file not found in ", ""},
@@ -221,6 +229,12 @@ TEST_F(SceneManagerTest, FailedLoadsReportOneErrorAndLeaveTheLoadedScenesAlone) 
     EXPECT_THAT(SceneNames(tw.world()), ElementsAre("Menu"));
     EXPECT_NE(tw.Find("Title"), nullptr);
   }
+  // Brackets inside strings, escaped quotes among them, are no nesting.
+  tw.content().Write("scenes/Brackets.scene.json",
+                     "{ \"scene\": \"Brackets\", \"objects\": [ { \"name\": \"\\\"" +
+                         std::string(200, '[') + "\" } ] }");
+  EXPECT_NE(sm->LoadSceneNow("Brackets", LoadSceneMode::Additive), nullptr)
+      << zvtest::Describe(sm->errors());
 }
 
 TEST_F(SceneManagerTest, FailedAsyncLoadIsDoneAndFailed) {

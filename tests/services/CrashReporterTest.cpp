@@ -16,6 +16,8 @@ namespace {
 
 using zv::storage_test::TempDir;
 
+constexpr const char* kRecordingPath = "/tmp/zelvora session/bug.json";
+
 [[gnu::noinline]] void CrashHere() {
   volatile int* nowhere = nullptr;
   *nowhere = 42;
@@ -94,6 +96,41 @@ TEST(CrashReporter, AnAbortIsReportedToo) {
   const auto reports = Files(dir / "crashes");
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(zv::storage_test::ReadBytes(reports[0]).find("signal 6 (SIGABRT)"), std::string::npos);
+}
+
+// While a session is recorded its report says where, so the crash can be replayed; after the
+// recording ends, reports no longer name it.
+TEST(CrashReporter, AReportNamesTheRecordingBeingMade) {
+  TempDir dir;
+  const int status = CrashChild(dir, [] {
+    if (!zv::CrashReporter::SetRecording(kRecordingPath)) _exit(5);
+    std::abort();
+  });
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
+  const auto reports = Files(dir / "crashes");
+  ASSERT_EQ(reports.size(), 1u);
+  const std::string report = zv::storage_test::ReadBytes(reports[0]);
+  EXPECT_NE(report.find("\nrecording /tmp/zelvora session/bug.json\n#0 "), std::string::npos)
+      << report;
+  zv::MemoryAnalytics analytics;
+  zv::LogCapture log;
+  ASSERT_EQ(zv::CrashReporter::SendPending(dir.Path(), analytics), 1);
+  EXPECT_NE(analytics.events[0].params["report"].get<std::string>().find(
+                "recording /tmp/zelvora session/bug.json"),
+            std::string::npos);
+
+  TempDir after;
+  CrashChild(after, [] {
+    zv::CrashReporter::SetRecording(kRecordingPath);
+    zv::CrashReporter::SetRecording({});
+    std::abort();
+  });
+  const auto later = Files(after / "crashes");
+  ASSERT_EQ(later.size(), 1u);
+  EXPECT_EQ(zv::storage_test::ReadBytes(later[0]).find("recording"), std::string::npos);
+  // A path the handler's buffer cannot hold is refused rather than cut.
+  EXPECT_FALSE(zv::CrashReporter::SetRecording("/" + std::string(2000, 'x')));
+  EXPECT_TRUE(zv::CrashReporter::SetRecording({}));
 }
 
 TEST(CrashReporter, SymbolizeMakesLinkerNamesReadable) {

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "storage/TempDir.h"
+#include "storage/TinyDisk.h"
 
 namespace zv {
 namespace {
 
 using storage_test::TempDir;
+using storage_test::TinyDisk;
 using testing::HasSubstr;
 
 TEST(DataFolderLockTest, OnlyOneHolderAtATimeAndTheLockGoesWithIt) {
@@ -32,6 +34,29 @@ TEST(DataFolderLockTest, AFolderWhereNoLockCanBeMadeSaysSo) {
   std::string why;
   EXPECT_EQ(DataFolderLock::Take(dir / "missing", why), nullptr);
   EXPECT_THAT(why, HasSubstr("cannot make the lock file"));
+}
+
+// The game still starts on a read-only data disk: a lock file left there by an earlier run is
+// locked all the same (so two copies still exclude each other); without one nothing is locked.
+TEST(DataFolderLockTest, AReadOnlyFolderStillLetsOneCopyStart) {
+  for (bool hadLockFile : {true, false}) {
+    SCOPED_TRACE(hadLockFile ? "with a lock file" : "without a lock file");
+    TinyDisk::Run(64 * 1024, [hadLockFile](TinyDisk& disk) {
+      std::string why;
+      if (hadLockFile) ASSERT_NE(DataFolderLock::Take(disk.Folder(), why), nullptr) << why;
+      disk.SetReadOnly(true);
+
+      auto first = DataFolderLock::Take(disk.Folder(), why);
+
+      ASSERT_NE(first, nullptr) << why;
+      if (hadLockFile) {
+        EXPECT_EQ(DataFolderLock::Take(disk.Folder(), why), nullptr);
+        EXPECT_THAT(why, HasSubstr("is in use by another copy"));
+      } else {
+        EXPECT_FALSE(std::filesystem::exists(disk / DataFolderLock::kFileName));
+      }
+    });
+  }
 }
 
 }  // namespace

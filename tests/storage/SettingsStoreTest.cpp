@@ -23,17 +23,20 @@
 
 #include "platform/engine/Log.h"
 #include "storage/TempDir.h"
+#include "storage/TinyDisk.h"
 
 namespace zv {
 namespace {
 
 using storage_test::ReadBytes;
 using storage_test::TempDir;
+using storage_test::TinyDisk;
 using storage_test::WriteBytes;
 using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using testing::Pair;
 
 using Connection = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
@@ -109,15 +112,20 @@ bool IsMovedAsideName(std::string_view name) {
   return name.size() > 1 && name[0] == '-' && std::all_of(name.begin() + 1, name.end(), digit);
 }
 
-// Files the store moved aside in dir for "settings.db" (main files, not their -wal/-shm).
-std::vector<std::filesystem::path> MovedAside(const TempDir& dir) {
+// Files the store moved aside in folder for "settings.db" (main files, not their -wal/-shm).
+std::vector<std::filesystem::path> MovedAside(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> found;
-  for (const std::string& name : dir.Names()) {
-    if (IsMovedAsideName(name)) {
-      found.push_back(dir / name);
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (IsMovedAsideName(entry.path().filename().string())) {
+      found.push_back(entry.path());
     }
   }
+  std::sort(found.begin(), found.end());
   return found;
+}
+
+std::vector<std::filesystem::path> MovedAside(const TempDir& dir) {
+  return MovedAside(dir.Path());
 }
 
 std::string UtcStamp(std::time_t when) {
@@ -669,6 +677,95 @@ TEST(SettingsStoreTest, ClosingWithUnsavedValuesTriesOnceMore) {
     } else {
       EXPECT_THAT(Errors(log), ElementsAre(HasSubstr("lost")));
     }
+  }
+}
+
+// Room for a settings file with its log and shared-memory index, and little more.
+constexpr size_t kSmallDisk = 256 * 1024;
+
+// The disk fills up while the game runs: the writes that no longer fit are logged and kept for
+// the run, the file stays where it is, and once there is room again the next write stores them.
+TEST(SettingsStoreTest, ADiskThatFillsUpKeepsTheValuesAndStoresThemOnceThereIsRoom) {
+  TinyDisk::Run(kSmallDisk, [](TinyDisk& disk) {
+    const auto file = disk / "settings.db";
+    auto store = SettingsStore::Open(file);
+    ASSERT_TRUE(store->IsPersistent());
+    store->SetInt("coin", 10);
+    disk.Fill();
+    LogCapture log;
+
+    std::map<std::string, int> written = {{"coin", 11}};
+    store->SetInt("coin", 11);
+    for (int i = 0; i < 200; ++i) {
+      const std::string key = "tutorial_" + std::string(100, 'x') + std::to_string(i);
+      store->SetInt(key, i);
+      written[key] = i;
+    }
+
+    EXPECT_THAT(Errors(log), Not(IsEmpty()));
+    EXPECT_THAT(Errors(log), testing::Each(HasSubstr("full")));
+    for (const auto& [key, value] : written) ASSERT_EQ(store->GetInt(key), value) << key;
+    EXPECT_THAT(MovedAside(disk.Folder()), IsEmpty());
+
+    disk.Free();
+    store->SetInt("Activity", 3);
+    store.reset();
+    written["Activity"] = 3;
+    LogCapture reopened;
+    auto again = SettingsStore::Open(file);
+    EXPECT_TRUE(again->IsPersistent());
+    EXPECT_THAT(reopened.Entries(), IsEmpty()) << reopened.Dump();
+    for (const auto& [key, value] : written) ASSERT_EQ(again->GetInt(key), value) << key;
+  });
+}
+
+// The game starts on a disk that is already full, or read-only: it still reads the stored
+// values, keeps its changes in memory, leaves the file as it was, and writes the changes once the
+// disk takes writes again.
+TEST(SettingsStoreTest, AFullOrReadOnlyDiskAtStartKeepsTheFileAndCatchesUpLater) {
+  for (bool readOnly : {false, true}) {
+    SCOPED_TRACE(readOnly ? "read-only" : "full");
+    TinyDisk::Run(kSmallDisk, [readOnly](TinyDisk& disk) {
+      const auto file = disk / "settings.db";
+      {
+        auto store = SettingsStore::Open(file);
+        store->SetInt("coin", 10);
+        store->SetInt("Activity", 2);
+      }
+      const std::string before = ReadBytes(file);
+      if (readOnly) {
+        disk.SetReadOnly(true);
+      } else {
+        disk.Fill();
+      }
+      LogCapture log;
+
+      auto store = SettingsStore::Open(file);
+
+      EXPECT_FALSE(store->IsPersistent());
+      EXPECT_EQ(store->GetInt("coin"), 10);
+      EXPECT_EQ(store->GetInt("Activity"), 2);
+      store->SetInt("coin", 15);
+      EXPECT_EQ(store->GetInt("coin"), 15);
+      EXPECT_THAT(Errors(log), ElementsAre(AllOf(HasSubstr(file.string()),
+                                                 HasSubstr("progress will not be kept"))));
+      EXPECT_THAT(MovedAside(disk.Folder()), IsEmpty());
+      EXPECT_TRUE(ReadBytes(file) == before);
+
+      if (readOnly) {
+        disk.SetReadOnly(false);
+      } else {
+        disk.Free();
+      }
+      std::this_thread::sleep_for(SettingsStore::kRetryInterval + std::chrono::milliseconds(50));
+      store->SetInt("Dress", 3);
+      EXPECT_TRUE(store->IsPersistent());
+      store.reset();
+      auto again = SettingsStore::Open(file);
+      EXPECT_EQ(again->GetInt("coin"), 15);
+      EXPECT_EQ(again->GetInt("Activity"), 2);
+      EXPECT_EQ(again->GetInt("Dress"), 3);
+    });
   }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/StateMachineBehaviour.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ScratchVector.h"
 #include "platform/engine/World.h"
 #include "platform/reflect/Registration.h"
 
@@ -368,9 +369,10 @@ bool Animator::FireEvents(Playing& p) {
 bool Animator::FireEvent(const AnimatorController::Event& event) {
   const Ref<Animator> self(this);
   const unsigned generation = generation_;
-  std::vector<Ref<Component>> targets;
+  // A handler may fire another animator's events, or this one's again: each call its own list.
+  ScratchVector<Ref<Component>> scratch;
+  std::vector<Ref<Component>>& targets = scratch.list();
   for (const auto& c : gameObject()->components()) targets.emplace_back(c.get());
-  const Json text = event.arg;
   bool received = false;
   for (const Ref<Component>& ref : targets) {
     Component* c = ref.Get();
@@ -379,6 +381,7 @@ bool Animator::FireEvent(const AnimatorController::Event& event) {
     if (op && op->param != ArgKind::String) {
       // Another overload of the name may take the string.
       const TypeInfo* type = Registry::Get().TypeOf(*c);
+      const Json text = event.arg;
       op = type ? type->FindOperationFor(event.call, &text) : nullptr;
     }
     if (!op || op->param != ArgKind::String) continue;

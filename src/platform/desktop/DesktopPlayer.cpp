@@ -25,6 +25,7 @@
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/reflect/Value.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UiLayout.h"
 
 namespace zv {
@@ -254,24 +255,26 @@ void DesktopPlayer::HandleEvents(World& world) {
         if (e.key.repeat) break;
         // Escape is "Cancel" first (a cut-scene's skip takes it); untaken, it quits (EndFrame).
         if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) {
-          Input::PressButton("Cancel");
+          PressButton("Cancel");
           cancelPressed_ = true;
         }
         if (e.key.keysym.scancode == SDL_SCANCODE_F1) debugWindow_ = !debugWindow_;
-        if (e.key.keysym.scancode == SDL_SCANCODE_SPACE) Input::PressButton("Jump");
-        if (e.key.keysym.scancode == SDL_SCANCODE_LSHIFT) Input::PressButton("Run");
+        if (e.key.keysym.scancode == SDL_SCANCODE_SPACE) PressButton("Jump");
+        if (e.key.keysym.scancode == SDL_SCANCODE_LSHIFT) PressButton("Run");
         // The HUD's action button and the dialogue's continue button listen for these.
-        if (e.key.keysym.scancode == SDL_SCANCODE_E) Input::PressButton("Action");
+        if (e.key.keysym.scancode == SDL_SCANCODE_E) PressButton("Action");
         if (e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
             e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) {
-          Input::PressButton("Submit");
+          PressButton("Submit");
         }
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !world.hasFocus()) {
           world.SetFocus(true);
+          if (listener_) listener_->Focus(true);
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && world.hasFocus()) {
           world.SetFocus(false);
+          if (listener_) listener_->Focus(false);
         } else if (e.window.event == SDL_WINDOWEVENT_ENTER) {
           pointerInside_ = true;
         } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
@@ -285,6 +288,7 @@ void DesktopPlayer::HandleEvents(World& world) {
         pointerInside_ = true;
         pointer_ = PointerInReference(e.motion.x, e.motion.y);
         Input::SetPointerPosition(pointer_);
+        if (listener_) listener_->Pointer(pointer_.x, pointer_.y);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
@@ -293,10 +297,12 @@ void DesktopPlayer::HandleEvents(World& world) {
         const bool down = e.type == SDL_MOUSEBUTTONDOWN;
         if (io.WantCaptureMouse) {
           if (!down) Input::SetPointer(pointer_, false);
+          if (!down && listener_) listener_->Pointer(pointer_.x, pointer_.y);
           break;
         }
         Input::SetPointer(pointer_, down);
-        if (down) UiLayout::Click(world, pointer_);
+        if (listener_) listener_->Pointer(pointer_.x, pointer_.y);
+        if (down) Click(world);
         break;
       }
       case SDL_MOUSEWHEEL:
@@ -315,11 +321,15 @@ bool DesktopPlayer::TakenByAd(World& world, const SDL_Event& e) {
   if (!AdOverlay::Blocking(world)) return false;
   switch (e.type) {
     case SDL_KEYDOWN:
-      if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && !e.key.repeat) AdOverlay::Escape(world);
+      if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && !e.key.repeat &&
+          AdOverlay::Escape(world) && listener_) {
+        listener_->CloseAd();
+      }
       return e.key.keysym.scancode != SDL_SCANCODE_F1;  // the debug window still opens
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT) {
         AdOverlay::Click(world, PointerInReference(e.button.x, e.button.y));
+        if (listener_ && !AdOverlay::Blocking(world)) listener_->CloseAd();
       }
       return true;
     case SDL_MOUSEMOTION:
@@ -339,8 +349,8 @@ void DesktopPlayer::UpdateAxes() {
   if (paused) drag_ = glm::vec2(0.0f);
   const glm::vec2 mouse = glm::clamp(glm::vec2(drag_.x, -drag_.y) / kDragFullAxis, -1.0f, 1.0f);
   drag_ = glm::vec2(0.0f);
-  if (mouse.x != mouseAxes_.x) Input::SetAxis("Mouse X", mouse.x);
-  if (mouse.y != mouseAxes_.y) Input::SetAxis("Mouse Y", mouse.y);
+  if (mouse.x != mouseAxes_.x) SetAxis("Mouse X", mouse.x);
+  if (mouse.y != mouseAxes_.y) SetAxis("Mouse Y", mouse.y);
   mouseAxes_ = mouse;
   const Uint8* keys = SDL_GetKeyboardState(nullptr);
   auto held = [keys, paused](SDL_Scancode a, SDL_Scancode b) {
@@ -351,10 +361,28 @@ void DesktopPlayer::UpdateAxes() {
   const float v = static_cast<float>(held(SDL_SCANCODE_W, SDL_SCANCODE_UP)) -
                   static_cast<float>(held(SDL_SCANCODE_S, SDL_SCANCODE_DOWN));
   // Only changes are passed on, so the keyboard leaves alone an axis it never touched.
-  if (h != axisH_) Input::SetAxis("Horizontal", h);
-  if (v != axisV_) Input::SetAxis("Vertical", v);
+  if (h != axisH_) SetAxis("Horizontal", h);
+  if (v != axisV_) SetAxis("Vertical", v);
   axisH_ = h;
   axisV_ = v;
+}
+
+void DesktopPlayer::SetAxis(std::string_view name, float value) {
+  Input::SetAxis(name, value);
+  if (listener_) listener_->Axis(name, value);
+}
+
+void DesktopPlayer::PressButton(std::string_view name) {
+  Input::PressButton(name);
+  if (listener_) listener_->Press(name);
+}
+
+void DesktopPlayer::Click(World& world) {
+  Button* button = UiLayout::ButtonAt(world, pointer_);
+  if (!button) return;
+  // Told before the press, which may destroy the button (its onClick closing the panel).
+  if (listener_ && button->IsInteractable()) listener_->Click(*button->gameObject());
+  button->Press();
 }
 
 void DesktopPlayer::StartUiFrame() {

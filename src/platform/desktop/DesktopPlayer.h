@@ -12,10 +12,11 @@
 //  - [x] keyboard: WASD and the arrows drive the "Horizontal" and "Vertical" axes, Space presses
 //        "Jump", Left Shift presses "Run", Escape presses "Cancel" and quits when nothing took it, F1 shows the debug window;
 //  - [x] mouse: the pointer in reference pixels; a left click presses the UI button under it
-//        (UiLayout::Click), unless the debug window has the mouse;
+//        (UiLayout::ButtonAt), unless the debug window has the mouse;
 //  - [x] window focus to World::SetFocus; closing the window quits;
 //  - [x] sound through the default audio device, or silent (one log line) without one;
 //  - [x] a PNG of a frame (SaveScreenshot);
+//  - [x] the game's input told to an InputListener as it is handed over (a recorded session);
 //  - [x] the simulated ad network's ads (AdOverlay): a full-screen ad over everything until its
 //        close button or Escape, the game's input paused meanwhile; banners and rectangles; the
 //        mediation debugger window;
@@ -30,6 +31,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -69,6 +71,7 @@ class DesktopPlayer final : public WorldSystem, public DesktopHost {
   void EndFrame() override;
   bool SaveScreenshot(World& world, const std::filesystem::path& file, std::string& why) override;
   [[nodiscard]] bool quitRequested() const override { return quit_; }
+  void SetInputListener(InputListener* listener) override { listener_ = listener; }
   // Whether the debug window shows.
   [[nodiscard]] bool debugWindowShown() const { return debugWindow_; }
 
@@ -86,6 +89,11 @@ class DesktopPlayer final : public WorldSystem, public DesktopHost {
   // While a full-screen ad is up (AdOverlay) it takes the keys and clicks, the game none.
   bool TakenByAd(World& world, const SDL_Event& e);
   void UpdateAxes();
+  // The game's input, passed on to the listener too.
+  void SetAxis(std::string_view name, float value);
+  void PressButton(std::string_view name);
+  // A left click at the pointer presses the UI button under it.
+  void Click(World& world);
   void StartUiFrame();
   void FinishUiFrame();
   void DrawDebugWindow(World& world);
@@ -93,6 +101,7 @@ class DesktopPlayer final : public WorldSystem, public DesktopHost {
   [[nodiscard]] glm::vec2 PointerInReference(int x, int y) const;
 
   Options options_;
+  InputListener* listener_ = nullptr;
   bool videoStarted_ = false;  // SDL's video subsystem, started by Create
   SDL_Window* window_ = nullptr;
   void* glContext_ = nullptr;

@@ -8,6 +8,8 @@ namespace zv {
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
   if (!gameObject()->activeInHierarchy()) {
+    // At exit, objects switched off by the teardown may still ask; nothing would run it anyway.
+    if (world().tearingDown()) return {};
     log::Warning("Routine couldn't be started because the object '" + gameObject()->Path() +
                  "' is inactive");
     return {};

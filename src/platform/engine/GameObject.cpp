@@ -24,6 +24,7 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool value) {
   if (activeSelf_ == value) return;
   activeSelf_ = value;
+  world_->HierarchyChanged();
   world_->SyncActivation(this);
 }
 
@@ -55,6 +56,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   AttachComponent(c);
   components_.push_back(std::move(component));
+  world_->HierarchyChanged();
   world_->SyncComponent(c);
   return c;
 }

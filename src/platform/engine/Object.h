@@ -26,6 +26,12 @@ class Object {
     const HandleSlot& slot = slots_[index];
     return slot.generation == generation ? slot.object : nullptr;
   }
+  // Whether the object a handle was taken from still lives: the bare check of Lookup, for a
+  // handle taken from a live object (the table never shrinks, and a slot's generation moves on
+  // when its object goes).
+  [[nodiscard]] static bool Alive(uint32_t index, uint32_t generation) {
+    return slots_[index].generation == generation;
+  }
   // Number of live objects (debug tools and leak tests).
   [[nodiscard]] static size_t LiveCount();
 

@@ -18,9 +18,10 @@
 #include <functional>
 #include <utility>
 
-namespace zv {
+#include "platform/engine/Assert.h"
+#include "platform/engine/Time.h"
 
-struct RoutineState;
+namespace zv {
 
 // Identifies a started routine; stays valid (and reads as finished) after it ends.
 struct RoutineHandle {
@@ -28,10 +29,36 @@ struct RoutineHandle {
   [[nodiscard]] bool operator==(const RoutineHandle&) const = default;
 };
 
+// What a suspended routine waits for.
+enum class WaitKind : uint8_t { Frame, GameSeconds, RealSeconds, Condition, Routine };
+
+namespace detail {
+
+// One routine's wait, as the awaiter records it and the routines phase reads it.
+struct Wait {
+  uint64_t frame = 0;              // frame in which the wait began
+  double target = 0;               // GameSeconds, RealSeconds: the clock reading at which it ends
+  uint64_t routine = 0;            // Routine: the id of the routine awaited
+  bool (*check)(void*) = nullptr;  // Condition: true once it holds, asked with `condition`
+  void* condition = nullptr;       // lives in the suspended coroutine's frame
+  WaitKind kind = WaitKind::Frame;
+};
+
+// The routine scheduler's waits, one per routine, and the clocks they are measured on. The
+// scheduler keeps `waits` pointing at its storage as that grows or moves.
+struct WaitTable {
+  Wait* waits = nullptr;
+  const TimeState* time = nullptr;
+};
+
+}  // namespace detail
+
 class [[nodiscard]] Routine {
  public:
   struct promise_type {
-    RoutineState* state = nullptr;
+    const detail::WaitTable* table = nullptr;  // set when the routine is started
+    uint32_t slot = 0;                         // its place in the table
+
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
     }
@@ -68,19 +95,31 @@ class [[nodiscard]] Routine {
   Handle handle_;
 };
 
-// What a suspended routine waits for.
-enum class WaitKind { Frame, GameSeconds, RealSeconds, Condition, Routine };
-
 namespace detail {
-void SetWait(Routine::Handle h, WaitKind kind, double seconds = 0,
-             std::function<bool()> condition = {}, uint64_t routine = 0);
+
+// Records that the routine now waits for `kind`, from this frame on. Inline: a routine waiting a
+// frame at a time passes here at every resume.
+inline Wait& BeginWait(Routine::Handle h, WaitKind kind) {
+  const Routine::promise_type& p = h.promise();
+  ZV_ASSERT(p.table != nullptr);  // awaited inside a routine that was never started
+  Wait& w = p.table->waits[p.slot];
+  w.kind = kind;
+  w.frame = p.table->time->frame;
+  return w;
+}
+
+inline const TimeState& ClocksOf(Routine::Handle h) {
+  return *h.promise().table->time;
+}
+
 bool RoutineRunning(uint64_t id);
 uint64_t StartChild(Routine::Handle parent, Routine child);
+
 }  // namespace detail
 
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const { detail::SetWait(h, WaitKind::Frame); }
+  void await_suspend(Routine::Handle h) const { detail::BeginWait(h, WaitKind::Frame); }
   void await_resume() const noexcept {}
 };
 
@@ -90,7 +129,7 @@ struct Seconds {
   explicit Seconds(double s) : seconds(s) {}
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const {
-    detail::SetWait(h, WaitKind::GameSeconds, seconds);
+    detail::BeginWait(h, WaitKind::GameSeconds).target = detail::ClocksOf(h).gameTime + seconds;
   }
   void await_resume() const noexcept {}
 };
@@ -101,20 +140,30 @@ struct RealSeconds {
   explicit RealSeconds(double s) : seconds(s) {}
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const {
-    detail::SetWait(h, WaitKind::RealSeconds, seconds);
+    detail::BeginWait(h, WaitKind::RealSeconds).target = detail::ClocksOf(h).realTime + seconds;
   }
   void await_resume() const noexcept {}
 };
 
-// Until the condition holds; checked once per frame in the routines phase.
+// Until the condition holds; checked once per frame in the routines phase. The condition is any
+// callable returning bool (usually a lambda). It stays in the waiting routine's frame: nothing is
+// copied or allocated for the wait.
+template <class Condition>
 struct Until {
-  std::function<bool()> condition;
-  explicit Until(std::function<bool()> c) : condition(std::move(c)) {}
-  bool await_ready() const { return condition(); }
-  void await_suspend(Routine::Handle h) const {
-    detail::SetWait(h, WaitKind::Condition, 0, condition);
+  Condition condition;
+  explicit Until(Condition c) : condition(std::move(c)) {}
+  bool await_ready() { return static_cast<bool>(condition()); }
+  void await_suspend(Routine::Handle h) {
+    detail::Wait& w = detail::BeginWait(h, WaitKind::Condition);
+    w.check = &Check;
+    w.condition = this;
   }
   void await_resume() const noexcept {}
+
+ private:
+  static bool Check(void* self) {
+    return static_cast<bool>(static_cast<Until*>(self)->condition());
+  }
 };
 
 // Until another routine has ended.
@@ -123,7 +172,7 @@ struct WaitFor {
   explicit WaitFor(RoutineHandle r) : routine(r) {}
   bool await_ready() const { return !detail::RoutineRunning(routine.id); }
   void await_suspend(Routine::Handle h) const {
-    detail::SetWait(h, WaitKind::Routine, 0, {}, routine.id);
+    detail::BeginWait(h, WaitKind::Routine).routine = routine.id;
   }
   void await_resume() const noexcept {}
 };
@@ -135,7 +184,7 @@ struct Routine::ChildAwaiter {
   bool await_suspend(Routine::Handle parent) {
     id = detail::StartChild(parent, std::move(child));
     if (!detail::RoutineRunning(id)) return false;  // finished at once: carry on
-    detail::SetWait(parent, WaitKind::Routine, 0, {}, id);
+    detail::BeginWait(parent, WaitKind::Routine).routine = id;
     return true;
   }
   void await_resume() const noexcept {}

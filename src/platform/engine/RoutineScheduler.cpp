@@ -23,144 +23,148 @@ void Routine::promise_type::unhandled_exception() noexcept {
 
 namespace detail {
 
-void SetWait(Routine::Handle h, WaitKind kind, double seconds, std::function<bool()> condition,
-             uint64_t routine) {
-  RoutineState* s = h.promise().state;
-  ZV_ASSERT(s != nullptr);  // awaited inside a routine that was never started
-  const TimeState& t = World::Current().time();
-  s->wait = kind;
-  s->waitFrame = t.frame;
-  // Most waits have no condition: an empty one is not assigned over an empty one.
-  if (condition || s->condition) s->condition = std::move(condition);
-  s->waitOn = routine;
-  if (kind == WaitKind::GameSeconds) s->target = t.gameTime + seconds;
-  if (kind == WaitKind::RealSeconds) s->target = t.realTime + seconds;
-}
-
 bool RoutineRunning(uint64_t id) {
   return World::Current().routines().IsRunning(id);
 }
 
 uint64_t StartChild(Routine::Handle parent, Routine child) {
-  RoutineState* s = parent.promise().state;
-  return World::Current().routines().Start(s->owner.Get(), std::move(child)).id;
+  RoutineScheduler& s = World::Current().routines();
+  return s.Start(s.OwnerOf(parent.promise().slot), std::move(child)).id;
 }
 
 }  // namespace detail
 
+// Keeps entries where they are while someone walks the table by index; the last one out drops
+// the routines that ended meanwhile.
+struct RoutineScheduler::Hold {
+  RoutineScheduler& self;
+  explicit Hold(RoutineScheduler& s) : self(s) { ++self.holds_; }
+  ~Hold() {
+    if (--self.holds_ == 0) self.Compact();
+  }
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+};
+
 RoutineScheduler::~RoutineScheduler() {
-  for (auto& s : states_) {
-    if (s->handle) s->handle.destroy();
+  // By index: a dying routine's locals may still stop or start routines.
+  const Hold hold(*this);
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    entries_[i].stopped = true;
+    if (entries_[i].handle) std::exchange(entries_[i].handle, nullptr).destroy();
   }
 }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return {};
-  auto state = std::make_unique<RoutineState>();
-  state->id = nextId_++;
-  state->handle = h;
-  state->owner = Ref<Component>(owner);
-  state->ownerKey = owner;
-  h.promise().state = state.get();
-  RoutineState& s = *state;
-  states_.push_back(std::move(state));
-  const uint64_t id = s.id;
-  Resume(s);
+  const size_t at = entries_.size();
+  Entry& e = entries_.emplace_back();
+  e.id = nextId_++;
+  e.handle = h;
+  e.owner = Ref<Component>(owner);
+  waits_.emplace_back();
+  table_.waits = waits_.data();
+  h.promise().table = &table_;
+  h.promise().slot = static_cast<uint32_t>(at);
+  const uint64_t id = e.id;
+  const Hold hold(*this);
+  Resume(at);
   return RoutineHandle{id};
 }
 
-void RoutineScheduler::Resume(RoutineState& s) {
-  s.running = true;
-  s.handle.resume();
-  s.running = false;
-  if (s.stopped || s.handle.done()) Finish(s);
+void RoutineScheduler::Resume(size_t at) {
+  ZV_ASSERT(holds_ > 0);
+  // By index: the routine may start others, which grows the table.
+  const Routine::Handle h = entries_[at].handle;
+  entries_[at].running = true;
+  h.resume();
+  entries_[at].running = false;
+  if (entries_[at].stopped || h.done()) Finish(at);
 }
 
-void RoutineScheduler::Finish(RoutineState& s) {
-  s.stopped = true;
+void RoutineScheduler::Finish(size_t at) {
+  Entry& e = entries_[at];
+  e.stopped = true;
   finished_ = true;
-  if (s.handle && !s.running) {
-    // Destroying the frame runs its locals' destructors, which may stop other routines.
-    Routine::Handle h = std::exchange(s.handle, nullptr);
-    h.destroy();
+  if (e.handle && !e.running) {
+    // Destroying the frame runs its locals' destructors, which may stop or start other routines.
+    const Hold hold(*this);
+    std::exchange(e.handle, nullptr).destroy();
   }
-  if (!ticking_) Compact();
+  if (holds_ == 0) Compact();
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
-  if (RoutineState* s = Find(handle.id); s && !s->stopped) Finish(*s);
+  if (const size_t at = IndexOf(handle.id); at != npos && !entries_[at].stopped) Finish(at);
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
-  if (states_.empty()) return;
-  std::vector<uint64_t> ids;
-  for (const auto& s : states_) {
-    if (!s->stopped && (owner == nullptr || s->ownerKey == owner)) ids.push_back(s->id);
+  if (entries_.empty()) return;
+  const Hold hold(*this);
+  // Compared by handle, so an owner that is gone and one that took its place never match.
+  const Ref<Component> key(const_cast<Component*>(owner));  // only its handle is read
+  // Only the routines there were: one started by a dying routine's locals is not this call's.
+  const size_t n = entries_.size();
+  for (size_t i = 0; i < n; ++i) {
+    const Entry& e = entries_[i];
+    if (!e.stopped && (owner == nullptr || e.owner == key)) Finish(i);
   }
-  for (uint64_t id : ids) Stop(RoutineHandle{id});
 }
 
 bool RoutineScheduler::IsRunning(uint64_t id) const {
-  const RoutineState* s = Find(id);
-  return s && !s->stopped;
+  const size_t at = IndexOf(id);
+  return at != npos && !entries_[at].stopped;
 }
 
 size_t RoutineScheduler::Count() const {
   return static_cast<size_t>(
-      std::count_if(states_.begin(), states_.end(), [](const auto& s) { return !s->stopped; }));
+      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.stopped; }));
 }
 
-RoutineState* RoutineScheduler::Find(uint64_t id) const {
-  if (id == 0) return nullptr;
-  // Ids grow with the vector's order, so a binary search finds one.
-  auto it = std::lower_bound(states_.begin(), states_.end(), id,
-                             [](const auto& s, uint64_t v) { return s->id < v; });
-  return it != states_.end() && (*it)->id == id ? it->get() : nullptr;
+size_t RoutineScheduler::IndexOf(uint64_t id) const {
+  if (id == 0) return npos;
+  // Ids grow in the table's order, so a binary search finds one.
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+                             [](const Entry& e, uint64_t v) { return e.id < v; });
+  return it != entries_.end() && it->id == id ? static_cast<size_t>(it - entries_.begin()) : npos;
 }
 
 void RoutineScheduler::Tick() {
   ResumeDue();
-  MakeDueCalls(World::Current().time().gameTime);
+  MakeDueCalls(table_.time->gameTime);
+}
+
+bool RoutineScheduler::Due(const detail::Wait& w) const {
+  switch (w.kind) {
+    case WaitKind::Frame:
+      return true;
+    case WaitKind::GameSeconds:
+      return Reached(table_.time->gameTime, w.target);
+    case WaitKind::RealSeconds:
+      return Reached(table_.time->realTime, w.target);
+    case WaitKind::Condition:
+      return !w.check || w.check(w.condition);
+    case WaitKind::Routine:
+      return !IsRunning(w.routine);
+  }
+  return false;
 }
 
 void RoutineScheduler::ResumeDue() {
-  if (states_.empty()) return;
-  const TimeState& t = World::Current().time();
-  const bool outer = !ticking_;
-  ticking_ = true;
+  if (entries_.empty()) return;
+  const Hold hold(*this);
+  const uint64_t frame = table_.time->frame;
   // Routines started during this pass were already run to their first wait.
-  const size_t n = states_.size();
+  const size_t n = entries_.size();
   for (size_t i = 0; i < n; ++i) {
-    RoutineState& s = *states_[i];
-    if (s.stopped || s.running || s.waitFrame >= t.frame) continue;
-    if (!s.owner) {
-      Finish(s);
-      continue;
+    const Entry& e = entries_[i];
+    if (e.stopped || e.running || waits_[i].frame >= frame) continue;
+    if (!e.owner) {
+      Finish(i);
+    } else if (Due(waits_[i]) && !entries_[i].stopped) {  // a condition may stop its routine
+      Resume(i);
     }
-    bool due = false;
-    switch (s.wait) {
-      case WaitKind::Frame:
-        due = true;
-        break;
-      case WaitKind::GameSeconds:
-        due = Reached(t.gameTime, s.target);
-        break;
-      case WaitKind::RealSeconds:
-        due = Reached(t.realTime, s.target);
-        break;
-      case WaitKind::Condition:
-        due = !s.condition || s.condition();
-        break;
-      case WaitKind::Routine:
-        due = !IsRunning(s.waitOn);
-        break;
-    }
-    if (due && !s.stopped) Resume(s);
-  }
-  if (outer) {
-    ticking_ = false;
-    Compact();
   }
 }
 
@@ -171,7 +175,7 @@ void RoutineScheduler::ScheduleCall(Component* owner, std::string name, double d
 void RoutineScheduler::CancelCalls(const Component* owner, std::string_view name) {
   if (!owner) return;
   for (auto& c : calls_) {
-    if (c.key == owner && (name.empty() || c.name == name)) c.cancelled = true;
+    if (c.key == owner && (name.empty() || c.name == name)) c.cancelled = callsCancelled_ = true;
   }
 }
 
@@ -186,29 +190,41 @@ void RoutineScheduler::MakeDueCalls(double gameTime) {
   // By index over the calls there were: one scheduled by a call waits for a later frame.
   const size_t n = calls_.size();
   for (size_t i = 0; i < n; ++i) {
-    if (calls_[i].cancelled || !Reached(gameTime, calls_[i].due)) continue;
-    Component* owner = calls_[i].owner.Get();
-    if (!owner) {
-      calls_[i].cancelled = true;
-      continue;
-    }
-    std::string name = calls_[i].name;
-    if (calls_[i].repeat > 0) {
-      calls_[i].due += calls_[i].repeat;
+    ScheduledCall& c = calls_[i];
+    if (c.cancelled || !Reached(gameTime, c.due)) continue;
+    Component* owner = c.owner.Get();
+    // Looked up before the call, which may schedule more and so move the name.
+    const OperationInfo* op = owner ? Registry::Get().FindOperation(*owner, c.name) : nullptr;
+    if (owner && c.repeat > 0) {
+      c.due += c.repeat;
     } else {
-      calls_[i].cancelled = true;
+      c.cancelled = callsCancelled_ = true;
     }
-    if (const OperationInfo* op = Registry::Get().FindOperation(*owner, name)) {
-      op->Invoke(*owner, Arg{});
-    }
+    if (op) op->Invoke(*owner, Arg{});
   }
-  std::erase_if(calls_, [](const ScheduledCall& c) { return c.cancelled; });
+  if (callsCancelled_) {
+    callsCancelled_ = false;
+    std::erase_if(calls_, [](const ScheduledCall& c) { return c.cancelled; });
+  }
 }
 
 void RoutineScheduler::Compact() {
-  if (!finished_) return;
+  if (!finished_ || holds_ > 0) return;
   finished_ = false;
-  std::erase_if(states_, [](const auto& s) { return s->stopped && !s->running && !s->handle; });
+  // In place and in order; a survivor that moves tells its coroutine where its entry went.
+  size_t out = 0;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = entries_[i];
+    if (e.stopped && !e.handle) continue;
+    if (out != i) {
+      entries_[out] = e;
+      waits_[out] = waits_[i];
+      entries_[out].handle.promise().slot = static_cast<uint32_t>(out);
+    }
+    ++out;
+  }
+  entries_.resize(out);
+  waits_.resize(out);
 }
 
 }  // namespace zv

@@ -83,6 +83,7 @@ void Transform::SetSiblingIndex(int index) {
   } else if (GameObject* self = gameObject(); self->scene()) {
     MoveTo(self->scene_->roots_, self, index);
   }
+  gameObject()->world().HierarchyChanged();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -111,6 +112,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   } else if (self->scene()) {
     self->scene_->roots_.push_back(self);
   }
+  self->world().HierarchyChanged();
   if (worldPositionStays) {
     SetPositionAndRotation(worldPos, worldRot);
     const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);

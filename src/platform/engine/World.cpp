@@ -251,6 +251,7 @@ GameObject* World::CreateGameObject(std::string name, Scene* scene) {
   raw->worldSlot_ = objects_.size();
   scene->roots_.push_back(raw);
   objects_.push_back(std::move(object));
+  HierarchyChanged();
   return raw;
 }
 
@@ -289,6 +290,7 @@ void World::DontDestroyOnLoad(GameObject* object) {
     t->gameObject()->persistent_ = true;
     for (Transform* c : t->children()) stack.push_back(c);
   }
+  HierarchyChanged();
 }
 
 namespace {
@@ -310,6 +312,7 @@ void World::DetachFromParentOrScene(GameObject* object) {
   } else if (object->scene_) {
     EraseFromBack(object->scene_->roots_, object);
   }
+  HierarchyChanged();
 }
 
 void World::DestroyObjectNow(GameObject* object) {
@@ -317,6 +320,7 @@ void World::DestroyObjectNow(GameObject* object) {
   Ref<GameObject> self(object);
   if (object->activeSelf_ && object->activeInHierarchy()) {
     object->activeSelf_ = false;
+    HierarchyChanged();
     SyncActivation(object);
     if (!self) return;
   }
@@ -356,6 +360,7 @@ void World::DestroyComponentNow(Component* c) {
   auto& list = c->owner_->components_;
   auto pos = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
   if (pos != list.end()) list.erase(pos);
+  HierarchyChanged();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -432,6 +437,7 @@ Scene* World::CreateScene(std::string name) {
 void World::ActivateScene(Scene* scene) {
   if (scene->loaded_) return;
   scene->loaded_ = true;
+  HierarchyChanged();
   // As in SyncActivation: a root that goes away during its own Awake leaves its place to the next.
   auto& roots = scene->roots_;
   for (size_t i = 0; i < roots.size();) {
@@ -444,6 +450,7 @@ void World::ActivateScene(Scene* scene) {
 void World::UnloadScene(Scene* scene) {
   if (!scene || scene->persistent_) return;
   scene->unloading_ = true;
+  HierarchyChanged();
   // Reverse order, children before parents, matching how a scene comes apart.
   while (!scene->roots_.empty()) DestroyObjectNow(scene->roots_.back());
   std::erase_if(scenes_, [scene](const auto& s) { return s.get() == scene; });

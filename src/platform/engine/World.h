@@ -34,6 +34,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/TickList.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/TypeSearchCache.h"
 #include "platform/engine/WorldSystem.h"
 
 namespace zv {
@@ -71,6 +72,8 @@ class World {
   // The current world; asserts that one exists.
   [[nodiscard]] static World& Current();
   [[nodiscard]] static World* TryCurrent();
+  // True while the destructor takes the scenes apart: what objects ask for then will never run.
+  [[nodiscard]] bool tearingDown() const { return tearingDown_; }
 
   // --- Frame ---
   // Runs one frame of `realDelta` real seconds.
@@ -143,6 +146,9 @@ class World {
   // --- Used by components and game objects ---
   void SyncActivation(GameObject* object);
   void SyncComponent(Component* c);
+  // An object or component came or went, turned active or inactive, or moved in the hierarchy:
+  // the remembered FindObjectsOfType answers are out of date.
+  void HierarchyChanged() { typeSearches_.Invalidate(); }
 
  private:
   struct PlacedSystem {
@@ -164,8 +170,13 @@ class World {
   void DestroyComponentNow(Component* c);
   void DetachFromParentOrScene(GameObject* object);
 
+  // Walks the active objects below `o` depth first, handing every T to `take`, which returns
+  // true to stop the walk.
+  template <class T, class Take>
+  static bool Collect(GameObject* o, Take& take);
+  // Every T in the loaded scenes, remembered until the hierarchy changes.
   template <class T>
-  static bool Collect(GameObject* o, std::vector<T*>* all, T** first);
+  const std::vector<void*>& AllOfType() const;
   template <class Fn>
   void RunSystems(Fn&& phase);
   WorldSystem& PlaceSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
@@ -173,7 +184,7 @@ class World {
   TimeState time_;
   Random random_;
   ProjectSettings project_;
-  RoutineScheduler routines_;
+  RoutineScheduler routines_{time_};
   TickList updates_{0};
   TickList fixedUpdates_{1};
   TickList lateUpdates_{2};
@@ -191,6 +202,7 @@ class World {
   size_t systemTurn_ = kNoSystemTurn;  // the system whose turn it is while RunSystems runs
   std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  mutable TypeSearchCache typeSearches_;
 };
 
 template <class Fn>
@@ -201,32 +213,48 @@ void World::ForEachScene(Fn&& fn) const {
   fn(*persistent_);
 }
 
-template <class T>
-bool World::Collect(GameObject* o, std::vector<T*>* all, T** first) {
+template <class T, class Take>
+bool World::Collect(GameObject* o, Take& take) {
   if (!o->activeSelf()) return false;
   for (const auto& c : o->components()) {
-    if (auto* t = dynamic_cast<T*>(c.get())) {
-      if (all) {
-        all->push_back(t);
-      } else {
-        *first = t;
-        return true;
-      }
-    }
+    if (auto* t = dynamic_cast<T*>(c.get()); t && take(t)) return true;
   }
   for (Transform* child : o->transform()->children()) {
-    if (Collect(child->gameObject(), all, first)) return true;
+    if (Collect<T>(child->gameObject(), take)) return true;
   }
   return false;
 }
 
 template <class T>
+const std::vector<void*>& World::AllOfType() const {
+  TypeSearchCache::Answer& answer = typeSearches_.AnswerFor(typeid(T));
+  if (typeSearches_.IsCurrent(answer)) return answer.found;
+  answer.found.clear();
+  auto take = [&answer](T* t) {
+    answer.found.push_back(t);
+    return false;
+  };
+  ForEachScene([&](const Scene& s) {
+    for (GameObject* root : s.roots()) Collect<T>(root, take);
+  });
+  typeSearches_.MarkCurrent(answer);
+  return answer.found;
+}
+
+template <class T>
 T* World::FindObjectOfType() const {
+  if (const TypeSearchCache::Answer* known = typeSearches_.CurrentAnswer(typeid(T))) {
+    return known->found.empty() ? nullptr : static_cast<T*>(known->found.front());
+  }
+  // Not remembered: a walk that stops at the first one is quicker than the whole answer.
   T* found = nullptr;
-  bool done = false;
+  auto take = [&found](T* t) {
+    found = t;
+    return true;
+  };
   ForEachScene([&](const Scene& s) {
     for (GameObject* root : s.roots()) {
-      if (!done && Collect<T>(root, nullptr, &found)) done = true;
+      if (!found) Collect<T>(root, take);
     }
   });
   return found;
@@ -235,18 +263,16 @@ T* World::FindObjectOfType() const {
 template <class T>
 std::vector<T*> World::FindObjectsOfType() const {
   std::vector<T*> all;
-  ForEachScene([&](const Scene& s) {
-    for (GameObject* root : s.roots()) Collect<T>(root, &all, nullptr);
-  });
+  FindObjectsOfType(all);
   return all;
 }
 
 template <class T>
 void World::FindObjectsOfType(std::vector<T*>& out) const {
+  const std::vector<void*>& found = AllOfType<T>();
   out.clear();
-  ForEachScene([&](const Scene& s) {
-    for (GameObject* root : s.roots()) Collect<T>(root, &out, nullptr);
-  });
+  out.reserve(found.size());
+  for (void* t : found) out.push_back(static_cast<T*>(t));
 }
 
 template <class S, class... Args>

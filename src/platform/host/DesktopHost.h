@@ -9,9 +9,11 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace zv {
 
+class GameObject;
 class World;
 
 class DesktopHost {
@@ -27,6 +29,25 @@ class DesktopHost {
     // Whether frames are held to targetFrameRate where vsync does not hold them (off: as fast
     // as they draw, for measuring).
     bool limitFrameRate = true;
+  };
+
+  // Hears what the window hands the game, as it happens, for a recording of the session. Calls
+  // come from BeginFrame, before the world's step, in the order the game sees them.
+  class InputListener {
+   public:
+    virtual ~InputListener() = default;
+    // A virtual axis changed to `value`.
+    virtual void Axis(std::string_view name, float value) = 0;
+    // A virtual button was pressed for this frame.
+    virtual void Press(std::string_view button) = 0;
+    // The pointer moved to (x, y), in reference pixels.
+    virtual void Pointer(float x, float y) = 0;
+    // A click is about to press the Button on `button` (it takes the press).
+    virtual void Click(const GameObject& button) = 0;
+    // The window gained (true) or lost (false) the focus.
+    virtual void Focus(bool hasFocus) = 0;
+    // The player closed the full-screen ad.
+    virtual void CloseAd() = 0;
   };
 
   DesktopHost() = default;
@@ -53,6 +74,8 @@ class DesktopHost {
                               std::string& why) = 0;
   // Whether the player asked to quit (Escape, closing the window).
   [[nodiscard]] virtual bool quitRequested() const = 0;
+  // Tells `listener` (nullptr: nobody) what the window hands the game from now on.
+  virtual void SetInputListener(InputListener* listener) = 0;
 };
 
 }  // namespace zv

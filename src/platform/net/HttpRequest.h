@@ -29,7 +29,7 @@ class HttpRequest {
   [[nodiscard]] const HttpResult& result() const { return result_; }
 
   // For a routine: co_await request->Completion();
-  [[nodiscard]] Until Completion() const {
+  [[nodiscard]] auto Completion() const {
     return Until([this] { return done_; });
   }
 

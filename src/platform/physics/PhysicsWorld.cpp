@@ -17,11 +17,12 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/ScratchVector.h"
 #include "platform/engine/World.h"
-#include "platform/physics/internal/BodyBinding.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/internal/ColliderBinding.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/internal/BodyBinding.h"
+#include "platform/physics/internal/ColliderBinding.h"
 
 namespace zv {
 namespace {
@@ -112,32 +113,8 @@ bool IsTriggerObject(const btCollisionObject* object) {
 
 // Calls OnTriggerEnter / OnTriggerExit(other) on the active components of `self`'s object and of
 // its rigidbody's object.
-// Lists of callback targets for Notify, kept for their storage (one per nesting level, as a
-// callback may end pairs and so notify again).
-class TargetLists {
- public:
-  TargetLists() {
-    if (!spare_.empty()) {
-      list_ = std::move(spare_.back());
-      spare_.pop_back();
-      list_.clear();
-    }
-  }
-  ~TargetLists() { spare_.push_back(std::move(list_)); }
-  TargetLists(const TargetLists&) = delete;
-  TargetLists& operator=(const TargetLists&) = delete;
-
-  std::vector<Ref<Component>>& list() { return list_; }
-
- private:
-  static thread_local std::vector<std::vector<Ref<Component>>> spare_;
-  std::vector<Ref<Component>> list_;
-};
-
-thread_local std::vector<std::vector<Ref<Component>>> TargetLists::spare_;
-
 void Notify(Collider& self, Collider& other, bool enter) {
-  TargetLists lists;
+  ScratchVector<Ref<Component>> lists;  // a callback may end pairs and so notify again
   std::vector<Ref<Component>>& targets = lists.list();
   auto collect = [&targets](GameObject* o) {
     for (const auto& c : o->components()) {
@@ -178,7 +155,11 @@ struct NearestHit : btCollisionWorld::RayResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (object->getUserIndex() == kOwnCollider) return Accepts(Resolve(object, -1));
-    return object->getUserIndex() == kBodyObject;
+    if (object->getUserIndex() != kBodyObject) return false;
+    // A body none of whose colliders the ray may hit is left out before its shapes are tested.
+    const auto* b = static_cast<const BodyBinding*>(object->getUserPointer());
+    return std::any_of(b->solids.begin(), b->solids.end(),
+                       [this](const ColliderBinding* c) { return Accepts(c); });
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -603,7 +584,13 @@ void PhysicsWorld::SetBodyPose(BodyBinding& b, const glm::vec3& position, const 
   // A kinematic body's velocity comes from the step between its last and its new pose; a
   // teleport leaves no such step.
   if (teleport) b.body->setInterpolationWorldTransform(pose);
-  if (b.inWorld) bullet_->world.updateSingleAabb(b.body.get());
+  if (!b.inWorld) return;
+  bullet_->world.updateSingleAabb(b.body.get());
+  if (teleport) {
+    // Contacts cached at the old place would pull the body back towards it on the next step.
+    bullet_->world.getPairCache()->cleanProxyFromPairs(b.body->getBroadphaseHandle(),
+                                                       &bullet_->dispatcher);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -110,27 +110,40 @@ void HumanoidModel::Follow(float dt) {
   posed_ = true;
 }
 
-void HumanoidModel::Pose(std::array<glm::mat4, HumanoidPose::kBoneCount>& out) const {
+glm::mat4 HumanoidModel::RootMatrix() const {
   const float scale = height / kDrawnHeight;
   const glm::mat4 anchor = body ? body->localToWorldMatrix() : transform()->localToWorldMatrix();
-  const glm::mat4 root = glm::scale(anchor, glm::vec3(scale));
+  return glm::scale(anchor, glm::vec3(scale));
+}
+
+glm::mat4 HumanoidModel::Joint(const glm::mat4& parent, int b) const {
+  glm::vec3 offset = HumanoidPose::kOffsets[b];
+  if (b == Bone::kHips) offset += pose_.hips;
+  const glm::vec3 a = glm::radians(pose_.angles[b]);
+  // Turn, then pitch, then roll, about the joint.
+  const glm::mat4 rotation = glm::rotate(glm::mat4(1.0f), a.y, glm::vec3(0, 1, 0)) *
+                             glm::rotate(glm::mat4(1.0f), a.x, glm::vec3(1, 0, 0)) *
+                             glm::rotate(glm::mat4(1.0f), a.z, glm::vec3(0, 0, 1));
+  return parent * glm::translate(glm::mat4(1.0f), offset) * rotation;
+}
+
+void HumanoidModel::Pose(std::array<glm::mat4, HumanoidPose::kBoneCount>& out) const {
+  const glm::mat4 root = RootMatrix();
   for (int b = 0; b < HumanoidPose::kBoneCount; ++b) {
     const int parent = HumanoidPose::kParents[b];
-    glm::vec3 offset = HumanoidPose::kOffsets[b];
-    if (b == Bone::kHips) offset += pose_.hips;
-    const glm::vec3 a = glm::radians(pose_.angles[b]);
-    // Turn, then pitch, then roll, about the joint.
-    const glm::mat4 rotation = glm::rotate(glm::mat4(1.0f), a.y, glm::vec3(0, 1, 0)) *
-                               glm::rotate(glm::mat4(1.0f), a.x, glm::vec3(1, 0, 0)) *
-                               glm::rotate(glm::mat4(1.0f), a.z, glm::vec3(0, 0, 1));
-    out[b] = (parent < 0 ? root : out[parent]) * glm::translate(glm::mat4(1.0f), offset) * rotation;
+    out[b] = Joint(parent < 0 ? root : out[parent], b);
   }
 }
 
 glm::mat4 HumanoidModel::BoneMatrix(int bone) const {
-  std::array<glm::mat4, HumanoidPose::kBoneCount> bones;
-  Pose(bones);
-  return bone >= 0 && bone < HumanoidPose::kBoneCount ? bones[bone] : bones[0];
+  if (bone < 0 || bone >= HumanoidPose::kBoneCount) bone = Bone::kHips;
+  // Only the bones from the hips down to this one: a head or a hand is asked for every frame.
+  std::array<int, HumanoidPose::kBoneCount> chain{};
+  int length = 0;
+  for (int b = bone; b >= 0; b = HumanoidPose::kParents[b]) chain[length++] = b;
+  glm::mat4 m = RootMatrix();
+  while (length > 0) m = Joint(m, chain[--length]);
+  return m;
 }
 
 bool HumanoidModel::HairReplaced() const {

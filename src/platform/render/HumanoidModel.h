@@ -77,6 +77,10 @@ class HumanoidModel : public Behaviour {
  private:
   void PickLook();
   void Pose(std::array<glm::mat4, HumanoidPose::kBoneCount>& out) const;
+  // The figure's frame (its body's, or its own), scaled to its height.
+  [[nodiscard]] glm::mat4 RootMatrix() const;
+  // Bone `b` as posed now, below its parent's matrix.
+  [[nodiscard]] glm::mat4 Joint(const glm::mat4& parent, int b) const;
   [[nodiscard]] bool HairReplaced() const;
   [[nodiscard]] Animator* Driver() const;
 

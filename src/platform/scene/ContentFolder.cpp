@@ -87,6 +87,30 @@ class DepthCheck : public nlohmann::json_sax<nlohmann::json> {
   std::optional<std::string> tooDeep_;
 };
 
+// Whether a JSON text nests arrays and objects more than `levels` deep, from its brackets outside
+// strings alone: exact for a valid text, and many times quicker than reading it.
+bool BracketsDeeperThan(const std::string& text, std::size_t levels) {
+  std::size_t depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > levels) return true;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string ContentError::ToString() const {
@@ -138,17 +162,23 @@ std::optional<std::string> ContentFolder::ReadText(const std::string& relative,
 std::optional<nlohmann::json> ContentFolder::ParseJson(const std::string& text,
                                                        const std::string& relative,
                                                        ContentErrors& errors) {
-  DepthCheck depth;
-  nlohmann::json::sax_parse(text, &depth);
-  if (depth.tooDeep()) {
+  // The full depth check walks the text as the reader does, so it runs only when the brackets say
+  // the text is too deep or the text does not read: it says where the text first goes too deep,
+  // which is told before any other fault. A text within the limit is read once.
+  auto tooDeep = [&] {
+    DepthCheck depth;
+    nlohmann::json::sax_parse(text, &depth);
+    if (!depth.tooDeep()) return false;
     errors.push_back(
         {relative, *depth.tooDeep(),
          "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels of arrays and objects"});
-    return std::nullopt;
-  }
+    return true;
+  };
+  if (BracketsDeeperThan(text, kMaxJsonDepth) && tooDeep()) return std::nullopt;
   try {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
+    if (tooDeep()) return std::nullopt;
     // e.byte is the offset of the failure; turn it into a line for the author.
     size_t line = 1;
     for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) line += text[i] == '\n';
@@ -158,6 +188,7 @@ std::optional<nlohmann::json> ContentFolder::ParseJson(const std::string& text,
     errors.push_back({relative, "", "line " + std::to_string(line) + ": not valid JSON: " + what});
     return std::nullopt;
   } catch (const nlohmann::json::out_of_range& e) {
+    if (tooDeep()) return std::nullopt;
     // A number beyond double range: the reader gives no offset, only the literal, so find the
     // literal to tell the author the line.
     std::string what = e.what();

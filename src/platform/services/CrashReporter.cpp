@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -28,6 +29,8 @@ constexpr size_t kAltStackSize = size_t{64} * 1024;
 // Set up before any crash; read by the handler only.
 char gFolder[2048];
 bool gInstalled = false;
+// The recording's path; its line must fit one Line.
+char gRecording[960];
 char gAltStack[kAltStackSize];
 
 // A fixed buffer the handler formats into; never allocates.
@@ -135,6 +138,12 @@ void OnFatalSignal(int sig, siginfo_t* info, void* context) {
     head.Hex(reinterpret_cast<unsigned long long>(info ? info->si_addr : nullptr));
     head.Add("\n");
     head.WriteTo(fd);
+    if (gRecording[0] != '\0') {
+      head.Add("recording ");
+      head.Add(gRecording);
+      head.Add("\n");
+      head.WriteTo(fd);
+    }
     WriteBacktrace(fd, context);
     fsync(fd);
     close(fd);
@@ -190,6 +199,20 @@ void CrashReporter::Uninstall() {
   sigemptyset(&dfl.sa_mask);
   for (int sig : kSignals) sigaction(sig, &dfl, nullptr);
   gInstalled = false;
+}
+
+bool CrashReporter::SetRecording(const std::filesystem::path& file) {
+  const std::string text = file.string();
+  // The handler reads the buffer at any moment: it is emptied first and its first byte goes last.
+  gRecording[0] = '\0';
+  if (text.empty() || text.size() >= sizeof gRecording || text.find('\n') != std::string::npos) {
+    return text.empty();
+  }
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  std::memcpy(gRecording + 1, text.c_str() + 1, text.size());
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  gRecording[0] = text[0];
+  return true;
 }
 
 std::string CrashReporter::Symbolize(const std::string& report) {

@@ -10,6 +10,7 @@
 //   Zelvora crash report
 //   signal 11 (SIGSEGV)
 //   address 0x0
+//   recording /home/me/bug.json        (only while the session is being recorded)
 //   #0 0x55d0c2a1b2c3 _ZN4game9SomethingEv+0x13
 //   ...
 
@@ -30,6 +31,9 @@ class CrashReporter {
   static bool Install(const std::filesystem::path& dataFolder);
   // Back to the signals' default actions (tests).
   static void Uninstall();
+  // Names `file`, the recording of the session being made, in any report from now on; an empty
+  // path ends that. A path too long to keep is left out (false).
+  static bool SetRecording(const std::filesystem::path& file);
 
   // Every report an earlier run left: logged as an error, sent as one analytics event "crash"
   // (parameters "signal" and "report", the report with readable names) and renamed with ".sent"

@@ -12,7 +12,15 @@ namespace zv {
 std::unique_ptr<DataFolderLock> DataFolderLock::Take(const std::filesystem::path& folder,
                                                      std::string& error) {
   const std::filesystem::path file = folder / kFileName;
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0 && (errno == EROFS || errno == EACCES)) {
+    // A folder (or lock file) this copy may not write to: an existing lock file is locked through
+    // a read-only descriptor, which conflicts all the same. Without one there is nothing to lock,
+    // and nothing to fear: a copy that cannot write there cannot spoil another one's progress
+    // (the settings and the save say themselves that they cannot be kept).
+    fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0 && errno == ENOENT) return std::unique_ptr<DataFolderLock>(new DataFolderLock(-1));
+  }
   if (fd < 0) {
     error = "cannot make the lock file \"" + file.string() + "\" (" + std::strerror(errno) + ")";
     return nullptr;
@@ -38,7 +46,7 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Take(const std::filesystem::path
 }
 
 DataFolderLock::~DataFolderLock() {
-  ::close(fd_);
+  if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace zv

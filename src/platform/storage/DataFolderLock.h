@@ -16,7 +16,9 @@ class DataFolderLock {
   static constexpr const char* kFileName = "zelvora.lock";
 
   // Takes the lock of `folder` (which must exist); nothing, with `error` saying why, when another
-  // process holds it or the lock file cannot be made.
+  // process holds it or the lock file cannot be made. In a folder this process may not write to
+  // (a read-only disk or folder) an existing lock file is still locked, read-only; where there is
+  // none, the lock holds nothing, since this copy cannot write anything there either.
   static std::unique_ptr<DataFolderLock> Take(const std::filesystem::path& folder,
                                               std::string& error);
 
@@ -26,7 +28,7 @@ class DataFolderLock {
 
  private:
   explicit DataFolderLock(int fd) : fd_(fd) {}
-  int fd_;
+  int fd_;  // -1: a folder without a lock file that this process cannot write to
 };
 
 }  // namespace zv

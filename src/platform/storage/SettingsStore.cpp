@@ -286,9 +286,13 @@ std::map<std::string, int, std::less<>> ReadOnlyValues(const std::filesystem::pa
     return rc;
   };
   const int rc = read(file.string(), SQLITE_OPEN_READONLY);
-  if ((rc & 0xff) != SQLITE_OK &&
-      ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN) &&
-      !Exists(WithSuffix(file, "-wal"))) {
+  // Without room for the shared-memory file (a full disk) or the right to make one (a read-only
+  // folder or disk) the plain read fails; reading the file as unchanging misses nothing when the
+  // log holds no changes.
+  std::error_code error;
+  const auto logSize = std::filesystem::file_size(WithSuffix(file, "-wal"), error);
+  const bool logHoldsChanges = !error ? logSize > 0 : Exists(WithSuffix(file, "-wal"));
+  if ((rc & 0xff) != SQLITE_OK && !IsContentFailure(rc) && !logHoldsChanges) {
     read(FileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
   }
   return values;
@@ -638,9 +642,26 @@ std::string SettingsStore::WriteStored(std::string_view key, int value) {
 }
 
 size_t SettingsStore::SaveUnsaved() {
-  for (auto it = unsaved_.begin(); it != unsaved_.end();) {
-    it = WriteStored(it->first, it->second).empty() ? unsaved_.erase(it) : std::next(it);
+  if (unsaved_.empty() || db_ == nullptr) return unsaved_.size();
+  // All in one transaction: one wait for the disk, and the log grows only by the pages they
+  // change, not by a set of pages per value, so a disk with a little room again takes them all.
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return unsaved_.size();
   }
+  bool written = true;
+  for (const auto& [key, value] : unsaved_) {
+    if (!WriteStored(key, value).empty()) {
+      written = false;
+      break;
+    }
+  }
+  if (written && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    unsaved_.clear();
+    return 0;
+  }
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  known_.clear();  // it may hold values of the transaction that went back
+  knownStamp_ = {};
   return unsaved_.size();
 }
 

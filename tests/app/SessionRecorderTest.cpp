@@ -1,0 +1,159 @@
+#include "app/SessionRecorder.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "app/RunnerScript.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/ProjectSettings.h"
+#include "platform/engine/World.h"
+#include "storage/TempDir.h"
+
+namespace {
+
+using zv::storage_test::ReadBytes;
+using zv::storage_test::TempDir;
+
+zv::ProjectSettings Project() {
+  zv::ProjectSettings p;
+  p.scenes = {"Main"};
+  return p;
+}
+
+app::RecordedSession Header() {
+  app::RecordedSession h;
+  h.seed = 18446744073709551615u;
+  h.dt = 1.0 / 60.0;
+  h.scene = "Main";
+  h.settings = {{"coin", 1000}, {"level", -2}};
+  return h;
+}
+
+// The recording as the runner reads it; fails the test when it is not a whole script.
+app::RunnerScript Read(const std::filesystem::path& file) {
+  std::vector<std::string> errors;
+  auto script = app::RunnerScript::ParseText(ReadBytes(file), Project(), errors);
+  EXPECT_TRUE(script.has_value()) << (errors.empty() ? "" : errors[0]) << "\n" << ReadBytes(file);
+  return script ? std::move(*script) : app::RunnerScript{};
+}
+
+std::vector<std::string> Kinds(const app::RunnerScript& script) {
+  std::vector<std::string> out;
+  for (const auto& s : script.steps()) out.push_back(s.kind);
+  return out;
+}
+
+TEST(SessionRecorder, TheFileIsAWholeScriptAfterEveryWriteAndEndsAtTheFrameBegun) {
+  TempDir dir;
+  zv::World world;
+  std::string why;
+  auto recorder = app::SessionRecorder::Start(dir / "bug.json", Header(), world, why);
+  ASSERT_TRUE(recorder) << why;
+  const app::RunnerScript start = Read(dir / "bug.json");
+  ASSERT_TRUE(start.recording().has_value());
+  EXPECT_EQ(start.recording()->seed, 18446744073709551615u);
+  EXPECT_EQ(start.recording()->dt, 1.0 / 60.0);
+  EXPECT_EQ(start.recording()->settings, Header().settings);
+  EXPECT_EQ(Kinds(start), (std::vector<std::string>{"recording", "quit"}));
+
+  // Endings of every length follow each other: a shorter one must not leave a longer one's tail.
+  for (double end : {1.0 / 60.0, 1.0, 123456.78901234567, 2.0}) {
+    recorder->FrameStarts(end);
+    const app::RunnerScript s = Read(dir / "bug.json");
+    ASSERT_EQ(s.steps().size(), 2u);
+    EXPECT_EQ(s.steps().back().at, end);
+  }
+  recorder->Axis("Mouse X", 0.3f);
+  recorder->Press("Jump");
+  recorder->Pointer(640.5f, 360.25f);
+  recorder->Pointer(640.5f, 360.25f);  // the same place again is no news
+  recorder->Focus(false);
+  recorder->CloseAd();
+  const app::RunnerScript s = Read(dir / "bug.json");
+  EXPECT_EQ(Kinds(s), (std::vector<std::string>{"recording", "axes", "press", "pointer", "focus",
+                                                "closeAd", "quit"}));
+  // Values come back exactly as the game had them.
+  EXPECT_EQ(s.steps()[1].source["axes"]["Mouse X"].get<float>(), 0.3f);
+  EXPECT_EQ(s.steps()[3].source["pointer"][1].get<float>(), 360.25f);
+  // Input comes in at the start of the world's current frame (0 here); the run still ends at 2.
+  EXPECT_EQ(s.steps()[2].at, 0.0);
+  EXPECT_EQ(s.steps().back().at, 2.0);
+}
+
+TEST(SessionRecorder, ScriptStepsAreKeptAsWrittenAtTheTimeTheyRanButNotScreenshots) {
+  TempDir dir;
+  zv::World world;
+  std::vector<std::string> errors;
+  auto played = app::RunnerScript::ParseText(
+      R"([ { "at": 0.2, "print": { "setting": "coin" } },
+           { "at": 0.3, "screenshot": "shot.png" },
+           { "at": 0.4, "axes": { "Vertical": -1 } } ])",
+      Project(), errors);
+  ASSERT_TRUE(played) << errors[0];
+  std::string why;
+  auto recorder = app::SessionRecorder::Start(dir / "bug.json", Header(), world, why);
+  ASSERT_TRUE(recorder) << why;
+  for (const auto& step : played->steps()) recorder->Record(step, step.at + 0.01);
+  recorder->Finish();
+  const app::RunnerScript s = Read(dir / "bug.json");
+  EXPECT_EQ(Kinds(s), (std::vector<std::string>{"recording", "print", "axes", "quit"}));
+  EXPECT_EQ(s.steps()[1].source["print"], played->steps()[0].source["print"]);
+  EXPECT_EQ(s.steps()[2].at, 0.4 + 0.01);
+  EXPECT_EQ(s.steps()[3].at, 0.4 + 0.01) << "the ending never goes back before a recorded step";
+}
+
+TEST(SessionRecorder, ReplacesAnOlderFileWholeAndRefusesAFolderThatIsNotThere) {
+  TempDir dir;
+  zv::World world;
+  zv::storage_test::WriteBytes(dir / "bug.json", "an older recording");
+  std::string why;
+  auto recorder = app::SessionRecorder::Start(dir / "bug.json", Header(), world, why);
+  ASSERT_TRUE(recorder) << why;
+  recorder->Finish();
+  Read(dir / "bug.json");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"bug.json"})) << "no temporary file is left";
+
+  EXPECT_FALSE(app::SessionRecorder::Start(dir / "missing" / "bug.json", Header(), world, why));
+  EXPECT_NE(why.find("missing/bug.json: cannot write the recording"), std::string::npos) << why;
+}
+
+// A session killed at any moment leaves a script that replays at least every frame it began.
+TEST(SessionRecorder, AKilledSessionLeavesAWholeScriptThroughItsLastFrame) {
+  for (int killAfter : {0, 1, 7, 40}) {
+    TempDir dir;
+    int ack[2];
+    ASSERT_EQ(pipe(ack), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(ack[0]);
+      zv::log::SetStdoutEnabled(false);
+      zv::World world;
+      std::string why;
+      auto recorder = app::SessionRecorder::Start(dir / "bug.json", Header(), world, why);
+      if (!recorder) _exit(3);
+      for (int frame = 0;; ++frame) {
+        recorder->Axis("Horizontal", static_cast<float>(frame % 3 - 1));
+        recorder->FrameStarts((frame + 1) / 60.0);
+        const char one = 1;
+        if (frame == killAfter && write(ack[1], &one, 1) != 1) _exit(4);
+      }
+    }
+    close(ack[1]);
+    char got = 0;
+    ASSERT_EQ(read(ack[0], &got, 1), 1) << "the child started recording";
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(ack[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const app::RunnerScript s = Read(dir / "bug.json");
+    ASSERT_GE(s.steps().size(), static_cast<size_t>(killAfter + 3)) << "killed after " << killAfter;
+    EXPECT_EQ(s.steps().back().kind, "quit");
+    EXPECT_GE(s.steps().back().at, (killAfter + 1) / 60.0) << "killed after " << killAfter;
+  }
+}
+
+}  // namespace
