@@ -89,7 +89,7 @@ TEST(FrontEndDesktopTest, EveryScreenOfTheFrontEndIsDrawnInTheWindow) {
                           "-s", "-screen 0 1280x720x24", ZV_EXECUTABLE, "play", "--script",
                           scriptFile.string(), "--seconds", "45", "--data-dir",
                           (temp.path() / "data").string()})
-          .TimeLimit(180)
+          .TimeLimit(90)
           .Run();
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
   ASSERT_EQ(r.out.find("running headless"), std::string::npos) << r.out;
