@@ -7,6 +7,7 @@
 #include "platform/animation/StateMachineBehaviour.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "platform/reflect/CreateAs.h"
 #include "platform/reflect/KeyedRead.h"
 #include "platform/reflect/NestedReadContext.h"
 #include "platform/reflect/Registry.h"
@@ -230,8 +231,8 @@ void ReadBehaviours(const Json& state, const std::string& at, AnimatorController
       continue;
     }
     // A trial instance checks every field now, so content errors show when the asset is read.
-    std::unique_ptr<Object> trial = type->createObject();
-    if (!dynamic_cast<StateMachineBehaviour*>(trial.get())) {
+    std::unique_ptr<StateMachineBehaviour> trial = CreateAs<StateMachineBehaviour>(*type);
+    if (!trial) {
       ctx.Error(b + "/type", Quote(typeName) + " is not a StateMachineBehaviour");
       continue;
     }
@@ -511,10 +512,8 @@ int AnimatorController::FindParameter(std::string_view name) const {
 
 std::unique_ptr<StateMachineBehaviour> AnimatorController::CreateBehaviour(
     const BehaviourEntry& entry) const {
-  std::unique_ptr<Object> created = entry.type->createObject();
-  if (!dynamic_cast<StateMachineBehaviour*>(created.get())) return nullptr;
-  std::unique_ptr<StateMachineBehaviour> owned(
-      static_cast<StateMachineBehaviour*>(created.release()));
+  std::unique_ptr<StateMachineBehaviour> owned = CreateAs<StateMachineBehaviour>(*entry.type);
+  if (!owned) return nullptr;
   InstanceContext ctx(entry);
   entry.type->ReadFields(*owned, entry.fields, ctx, "", {"type"});
   return owned;

@@ -1,6 +1,7 @@
 #include "platform/engine/GameObject.h"
 
 #include "platform/engine/World.h"
+#include "platform/reflect/CreateAs.h"
 #include "platform/reflect/Registration.h"
 
 namespace zv {
@@ -43,13 +44,11 @@ void GameObject::AttachComponent(Component* c) {
 
 Component* GameObject::AddComponent(std::string_view typeName) {
   const TypeInfo* t = Registry::Get().Find(typeName);
-  if (!t || t->kind != TypeKind::Component || !t->createObject) return nullptr;
-  std::unique_ptr<Object> o = t->createObject();
-  auto* c = dynamic_cast<Component*>(o.get());
+  if (!t || t->kind != TypeKind::Component) return nullptr;
+  std::unique_ptr<Component> c = CreateAs<Component>(*t);
   if (!c) return nullptr;
-  o.release();
   c->type_ = t;
-  return AddComponent(std::unique_ptr<Component>(c));
+  return AddComponent(std::move(c));
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "platform/reflect/CreateAs.h"
 #include "platform/reflect/Registry.h"
 
 namespace zv {
@@ -72,9 +73,8 @@ class SubtreeCopy {
                    original.TypeName() + ", which cannot be copied; the copy has none");
       return;
     }
-    std::unique_ptr<Object> made = type->createObject();
-    if (!dynamic_cast<Component*>(made.get())) return;
-    std::unique_ptr<Component> owned(static_cast<Component*>(made.release()));
+    std::unique_ptr<Component> owned = CreateAs<Component>(*type);
+    if (!owned) return;
     Component* c = owned.get();
     c->SetEnabled(original.enabled());
     copy.AddComponent(std::move(owned));

@@ -5,6 +5,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/reflect/Codec.h"
+#include "platform/reflect/CreateAs.h"
 #include "platform/reflect/Registry.h"
 #include "platform/scene/ObjectProperties.h"
 
@@ -206,11 +207,9 @@ void BuildContext::ReadComponents(GameObject* o, const Json& list, const std::st
       Error(at + "/type", "\"" + typeName + "\" is not a component type" + ImplicitNote(typeName));
       continue;
     }
-    std::unique_ptr<Object> created = type->createObject();
-    auto* component = dynamic_cast<Component*>(created.get());
-    if (!component) continue;
-    created.release();
-    std::unique_ptr<Component> owned(component);
+    std::unique_ptr<Component> owned = CreateAs<Component>(*type);
+    if (!owned) continue;
+    Component* component = owned.get();
     if (c.contains("enabled")) {
       bool enabled = true;
       if (Codec<bool>::Read(enabled, c["enabled"], *this, at + "/enabled")) {
