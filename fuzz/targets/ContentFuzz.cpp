@@ -3,6 +3,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/engine/World.h"
 #include "platform/scene/AssetDatabase.h"
 #include "platform/scene/ContentFolder.h"

@@ -6,6 +6,7 @@
 #include "core/GameData.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/engine/World.h"
 #include "platform/scene/ContentFolder.h"
 #include "platform/services/PlatformSettings.h"

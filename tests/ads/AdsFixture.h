@@ -13,6 +13,7 @@
 #include "ads/CrossPromoController.h"
 #include "ads/IH_AdsManager.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/services/SimulatedAdNetwork.h"
 #include "storage/TempDir.h"
 #include "support/TestWorld.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "support/TestWorld.h"
 
 namespace zv {

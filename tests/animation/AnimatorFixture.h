@@ -17,6 +17,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/scene/ContentError.h"
 #include "support/TestWorld.h"
 

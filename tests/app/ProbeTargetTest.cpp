@@ -5,6 +5,7 @@
 #include "app/RunnerReadContext.h"
 #include "app/StepContext.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/reflect/Registration.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/SettingsStore.h"

@@ -6,6 +6,7 @@
 
 #include "app/StepContext.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/engine/ProjectSettings.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/Button.h"

@@ -10,6 +10,7 @@
 #include "app/TempFolder.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/engine/World.h"
 #include "platform/reflect/Registration.h"
 #include "platform/scene/SceneManager.h"

@@ -11,6 +11,7 @@
 #include "platform/audio/AudioService.h"
 #include "platform/audio/HeadlessAudioBackend.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/engine/Time.h"
 #include "support/TestWorld.h"
 

@@ -15,6 +15,7 @@
 #include "level/ActivityManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"

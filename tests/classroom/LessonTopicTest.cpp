@@ -10,6 +10,7 @@
 
 #include "classroom/Chalkboard.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
 

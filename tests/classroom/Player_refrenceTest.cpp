@@ -13,6 +13,7 @@
 #include "level/ActivityManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"

@@ -16,6 +16,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/engine/World.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"

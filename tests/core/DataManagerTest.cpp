@@ -7,6 +7,7 @@
 #include "core/GameData.h"
 #include "core/SaveLoadData.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/ui/Text.h"
 #include "storage/TempDir.h"

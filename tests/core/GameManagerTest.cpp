@@ -5,6 +5,7 @@
 #include "core/IUpdateOptimizer.h"
 #include "level/ControllerInputManager.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/engine/Time.h"
 #include "platform/reflect/Registration.h"
 #include "platform/storage/Prefs.h"

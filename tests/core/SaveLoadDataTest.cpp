@@ -12,6 +12,7 @@
 
 #include "core/GameData.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataFolder.h"
 #include "storage/TempDir.h"

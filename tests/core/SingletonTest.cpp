@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/LogCapture.h"
 #include "platform/reflect/Registration.h"
 #include "support/TestWorld.h"
 

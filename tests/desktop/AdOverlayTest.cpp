@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/services/SimulatedAdNetwork.h"
 #include "support/TestWorld.h"
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "platform/reflect/Registration.h"

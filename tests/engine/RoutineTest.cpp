@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "support/Journal.h"

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/engine/World.h"
 #include "support/Journal.h"
 #include "support/Recorder.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"

@@ -5,6 +5,7 @@
 #include "ads/AdsFixture.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
 #include "support/TestWorld.h"

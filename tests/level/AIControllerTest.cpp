@@ -7,6 +7,7 @@
 #include "level/CharacterController.h"
 #include "level/WalkerFixture.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneManager.h"

@@ -5,6 +5,7 @@
 #include "frontend/level_selection_script.h"
 #include "level/Activity.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/Prefs.h"
 #include "support/TestWorld.h"

@@ -5,6 +5,7 @@
 #include "frontend/level_selection_script.h"
 #include "level/ActivityManager.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/engine/Time.h"
 #include "support/Journal.h"
 #include "support/Recorder.h"

@@ -6,6 +6,7 @@
 #include "level/ControllerInputManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"

@@ -6,6 +6,7 @@
 #include "level/PathTarget.h"
 #include "level/WalkerFixture.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/render/LineRenderer.h"
 
 namespace game {

@@ -16,6 +16,7 @@
 #include "level/UIManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/engine/Transform.h"
 #include "platform/ik/GrounderFBBIK.h"
 #include "platform/ik/LookAtIK.h"

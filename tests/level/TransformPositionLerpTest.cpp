@@ -4,6 +4,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "support/TestWorld.h"
 
 namespace game {

@@ -14,6 +14,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/engine/Time.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/Prefs.h"

@@ -5,6 +5,7 @@
 
 #include "navigation/NavFixture.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/scene/SceneManager.h"
 #include "support/TestWorld.h"

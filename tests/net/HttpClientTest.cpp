@@ -10,6 +10,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/engine/World.h"
 #include "support/LoopbackServer.h"
 #include "support/TestWorld.h"

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/sequencer/CutscenePlayer.h"
 #include "support/TestWorld.h"
 

@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/services/MemoryAnalytics.h"
 #include "support/TestWorld.h"
 

@@ -6,6 +6,7 @@
 
 #include "ads/AddIds.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/services/SystemClock.h"
 #include "support/TestWorld.h"

@@ -9,6 +9,7 @@
 #include <csignal>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/services/MemoryAnalytics.h"
 #include "storage/TempDir.h"
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "storage/TempDir.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/services/PlatformSettings.h"
 #include "platform/storage/Prefs.h"
 #include "support/LoopbackServer.h"

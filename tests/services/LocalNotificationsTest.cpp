@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/services/SystemClock.h"
 #include "platform/services/UserTimerReminders.h"
 #include "storage/TempDir.h"

@@ -10,6 +10,7 @@
 
 #include "ads/AddIds.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/services/PlatformSettings.h"
 #include "services/GoogleAnalytics.h"
 #include "support/LoopbackServer.h"

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/storage/DataFolder.h"
 #include "storage/TempDir.h"
 #include "support/TestWorld.h"

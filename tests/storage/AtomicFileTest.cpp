@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "storage/TempDir.h"
 
 namespace zv {

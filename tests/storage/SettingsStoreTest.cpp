@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/LogCapture.h"
 #include "storage/TempDir.h"
 #include "storage/TinyDisk.h"
 

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/LogCapture.h"
 #include "platform/engine/World.h"
 #include "platform/scene/ContentError.h"
 #include "support/TempContent.h"

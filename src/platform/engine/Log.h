@@ -1,11 +1,10 @@
 #pragma once
 // The game's log: one line per entry, "<real seconds> <level> <text>", on standard output.
-// Sinks can be added (tests capture lines with LogCapture); the clock is the world's real time.
+// Sinks can be added (tests capture lines with a LogCapture); the clock is the world's real time.
 
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace zv {
 
@@ -58,27 +57,5 @@ int AddSink(Sink sink);
 void RemoveSink(int id);
 
 }  // namespace log
-
-// Collects every entry written while it lives (tests).
-class LogCapture {
- public:
-  LogCapture();
-  ~LogCapture();
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  [[nodiscard]] const std::vector<LogEntry>& Entries() const { return entries_; }
-  // True when an entry of this level has exactly this text.
-  [[nodiscard]] bool Has(LogLevel level, std::string_view text) const;
-  // Number of entries of this level and text.
-  [[nodiscard]] int Count(LogLevel level, std::string_view text) const;
-  // Texts of every entry, one per line, as FormatLogLine writes them.
-  [[nodiscard]] std::string Dump() const;
-  void Clear() { entries_.clear(); }
-
- private:
-  int id_;
-  std::vector<LogEntry> entries_;
-};
 
 }  // namespace zv
