@@ -23,6 +23,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/reflect/LayerMask.h"
 #include "platform/reflect/ReadContext.h"
 #include "platform/reflect/Registration.h"
 #include "platform/ui/Text.h"

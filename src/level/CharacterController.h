@@ -10,6 +10,7 @@
 #include "core/MinMax.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/reflect/Asset.h"
+#include "platform/reflect/LayerMask.h"
 
 namespace zv {
 class Animator;

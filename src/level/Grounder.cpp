@@ -6,6 +6,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Physics.h"
+#include "platform/reflect/LayerMask.h"
 #include "platform/reflect/Registration.h"
 #include "platform/render/DebugLines.h"
 

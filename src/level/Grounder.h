@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/reflect/Asset.h"
+#include "platform/reflect/LayerMask.h"
 
 namespace zv {
 class Transform;

@@ -9,6 +9,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/reflect/Asset.h"
+#include "platform/reflect/LayerMask.h"
 
 namespace zv {
 class AudioClip;

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/reflect/Asset.h"
+#include "platform/reflect/PrefabRef.h"
 #include "platform/services/NotificationChannel.h"
 
 namespace game {

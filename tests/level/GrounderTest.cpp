@@ -6,6 +6,7 @@
 #include "level/CharacterFixture.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/Physics.h"
+#include "platform/reflect/LayerMask.h"
 #include "platform/render/DebugLines.h"
 
 namespace game {

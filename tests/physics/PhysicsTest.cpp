@@ -16,6 +16,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/reflect/LayerMask.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -10,6 +10,8 @@
 
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
+#include "platform/reflect/LayerMask.h"
+#include "platform/reflect/PrefabRef.h"
 #include "support/Recorder.h"
 #include "support/TestWorld.h"
 

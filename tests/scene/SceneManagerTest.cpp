@@ -13,6 +13,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/LogCapture.h"
 #include "platform/engine/World.h"
+#include "platform/reflect/PrefabRef.h"
 #include "support/Journal.h"
 #include "support/Recorder.h"
 #include "support/TestWorld.h"

@@ -17,6 +17,7 @@
 #include "platform/camera/OrbitAxis.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/reflect/Asset.h"
+#include "platform/reflect/LayerMask.h"
 
 namespace zv {
 

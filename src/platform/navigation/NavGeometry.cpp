@@ -9,6 +9,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/geometry/PrimitiveMesh.h"
 #include "platform/physics/Collider.h"
+#include "platform/reflect/LayerMask.h"
 
 namespace zv {
 namespace {

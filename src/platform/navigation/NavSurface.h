@@ -14,6 +14,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/navigation/NavBuildSettings.h"
 #include "platform/reflect/Asset.h"
+#include "platform/reflect/LayerMask.h"
 
 namespace zv {
 

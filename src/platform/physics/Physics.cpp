@@ -2,6 +2,7 @@
 
 #include "platform/engine/World.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/reflect/LayerMask.h"
 
 namespace zv {
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/physics/Ray.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/reflect/Asset.h"
+#include "platform/reflect/LayerMask.h"
 
 namespace zv {
 

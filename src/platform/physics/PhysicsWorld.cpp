@@ -23,6 +23,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/internal/BodyBinding.h"
 #include "platform/physics/internal/ColliderBinding.h"
+#include "platform/reflect/LayerMask.h"
 
 namespace zv {
 namespace {

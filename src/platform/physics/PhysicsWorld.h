@@ -34,6 +34,7 @@
 #include "platform/physics/Ray.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/reflect/Asset.h"
+#include "platform/reflect/LayerMask.h"
 
 class btDiscreteDynamicsWorld;
 

@@ -15,18 +15,4 @@ class Asset {
   std::string kind;
 };
 
-// A prefab named as a field value: { "prefab": "ObjectiveRow" }.
-struct PrefabRef {
-  std::string name;
-  [[nodiscard]] bool empty() const { return name.empty(); }
-};
-
-// A set of layers, written in content as an array of layer names.
-struct LayerMask {
-  unsigned bits = 0;
-  [[nodiscard]] bool Contains(int layer) const {
-    return layer >= 0 && layer < 32 && (bits >> layer) & 1u;
-  }
-};
-
 }  // namespace zv

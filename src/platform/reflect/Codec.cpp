@@ -1,6 +1,8 @@
 #include "platform/reflect/Codec.h"
 
 #include "platform/engine/Transform.h"
+#include "platform/reflect/LayerMask.h"
+#include "platform/reflect/PrefabRef.h"
 
 namespace zv {
 

@@ -18,6 +18,8 @@
 #include "platform/engine/ProjectSettings.h"
 #include "platform/engine/Ref.h"
 #include "platform/reflect/Asset.h"
+#include "platform/reflect/LayerMask.h"
+#include "platform/reflect/PrefabRef.h"
 #include "platform/reflect/Registry.h"
 
 namespace zv {

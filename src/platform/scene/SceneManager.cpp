@@ -2,6 +2,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "platform/reflect/PrefabRef.h"
 
 namespace zv {
 

@@ -16,6 +16,7 @@
 
 #include "platform/engine/WorldSystem.h"
 #include "platform/reflect/Asset.h"
+#include "platform/reflect/PrefabRef.h"
 #include "platform/scene/AssetDatabase.h"
 #include "platform/scene/AsyncOperation.h"
 #include "platform/scene/ContentFolder.h"
