@@ -1,10 +1,10 @@
 #include "platform/physics/Collider.h"
 
 #include "platform/engine/World.h"
-#include "platform/physics/internal/BodyBinding.h"
-#include "platform/physics/internal/ColliderBinding.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/internal/BodyBinding.h"
+#include "platform/physics/internal/ColliderBinding.h"
 #include "platform/reflect/Registration.h"
 
 namespace zv {

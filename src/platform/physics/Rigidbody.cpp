@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/engine/World.h"
-#include "platform/physics/internal/BodyBinding.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/internal/BodyBinding.h"
 #include "platform/reflect/Registration.h"
 
 namespace zv {
