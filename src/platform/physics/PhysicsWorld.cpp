@@ -22,6 +22,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/internal/BodyBinding.h"
+#include "platform/physics/internal/CapsuleBoxCollision.h"
 #include "platform/physics/internal/ColliderBinding.h"
 #include "platform/reflect/LayerMask.h"
 
@@ -211,6 +212,12 @@ struct PhysicsWorld::Bullet {
     boxSphere.m_swapped = true;
     dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+    // Capsules against boxes (characters on the floor and against furniture): the direct
+    // segment-box test.
+    dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                           &capsuleBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
+                                           &capsuleBox);
   }
   Bullet(const Bullet&) = delete;
   Bullet& operator=(const Bullet&) = delete;
@@ -218,6 +225,7 @@ struct PhysicsWorld::Bullet {
   btDefaultCollisionConfiguration config{PoolSizes()};
   btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
   btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
+  CapsuleBoxCollision::CreateFunc capsuleBox;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
