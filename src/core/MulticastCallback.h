@@ -16,13 +16,16 @@ namespace game {
 class MulticastCallback {
  public:
   struct Entry {
+    // Calls the method on the target unless the target is an engine object that has gone. One
+    // function per (type, method), so it is also the method's identity. The liveness check sits
+    // in it rather than in the walk, so the walk is one indirect call per entry.
+    void (*call)(const Entry&) = nullptr;
     void* target = nullptr;
-    void (*thunk)(void*) = nullptr;  // one per (type, method): the method's identity
-    uint32_t handleIndex = 0;        // liveness of targets that are engine objects
+    uint32_t handleIndex = 0;  // liveness of targets that are engine objects
     uint32_t handleGeneration = 0;
 
     [[nodiscard]] bool operator==(const Entry& o) const {
-      return target == o.target && thunk == o.thunk;
+      return target == o.target && call == o.call;
     }
     [[nodiscard]] bool alive() const {
       return handleIndex == 0 || zv::Object::Alive(handleIndex, handleGeneration);
@@ -34,7 +37,7 @@ class MulticastCallback {
   [[nodiscard]] static Entry Make(T* target) {
     Entry e;
     e.target = target;
-    e.thunk = [](void* p) { (static_cast<T*>(p)->*Method)(); };
+    e.call = &Call<Method, T>;
     if constexpr (std::is_base_of_v<zv::Object, T>) {
       const zv::Object* o = target;
       e.handleIndex = o->HandleIndex();
@@ -56,6 +59,19 @@ class MulticastCallback {
  private:
   // Replaces the list; one that an invocation is still walking is kept until the walk ends.
   void Replace(std::shared_ptr<const std::vector<Entry>> next);
+  // Out of the walk's way: only an invocation during which the list changed gets here.
+  [[gnu::noinline, gnu::cold]] void ReleaseRetired() const;
+
+  template <auto Method, class T>
+  static void Call(const Entry& e) {
+    if constexpr (std::is_base_of_v<zv::Object, T>) {
+      // The handle was taken from a live object, so its slot exists: the generation tells.
+      if (!zv::Object::Alive(e.handleIndex, e.handleGeneration)) [[unlikely]] {
+        return;
+      }
+    }
+    (static_cast<T*>(e.target)->*Method)();
+  }
 
   // Shared and never changed in place, so a walk over it stays valid.
   std::shared_ptr<const std::vector<Entry>> list_;
