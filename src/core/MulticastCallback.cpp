@@ -44,7 +44,8 @@ void MulticastCallback::Invoke() const {
     Walk(const Walk&) = delete;
     Walk& operator=(const Walk&) = delete;
   } walk(*this);
-  for (const Entry& e : list) e.call(e);
+  const Entry* const end = list.data() + list.size();
+  for (const Entry* e = list.data(); e != end;) e = e->call(e, end);
 }
 
 }  // namespace game

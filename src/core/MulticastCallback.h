@@ -16,10 +16,12 @@ namespace game {
 class MulticastCallback {
  public:
   struct Entry {
-    // Calls the method on the target unless the target is an engine object that has gone. One
-    // function per (type, method), so it is also the method's identity. The liveness check sits
-    // in it rather than in the walk, so the walk is one indirect call per entry.
-    void (*call)(const Entry&) = nullptr;
+    // Calls the method on this entry's target and on those of the entries right after it that
+    // name the same method, skipping engine objects that have gone; returns the first entry it
+    // did not call. One function per (type, method), so it is also the method's identity. Lists
+    // often hold many subscribers of one kind in a row: those are called in one tight loop with
+    // the method inlined, and a list of mixed kinds costs one indirect call per entry.
+    const Entry* (*call)(const Entry* first, const Entry* end) = nullptr;
     void* target = nullptr;
     uint32_t handleIndex = 0;  // liveness of targets that are engine objects
     uint32_t handleGeneration = 0;
@@ -37,7 +39,7 @@ class MulticastCallback {
   [[nodiscard]] static Entry Make(T* target) {
     Entry e;
     e.target = target;
-    e.call = &Call<Method, T>;
+    e.call = &CallRun<Method, T>;
     if constexpr (std::is_base_of_v<zv::Object, T>) {
       const zv::Object* o = target;
       e.handleIndex = o->HandleIndex();
@@ -63,14 +65,23 @@ class MulticastCallback {
   [[gnu::noinline, gnu::cold]] void ReleaseRetired() const;
 
   template <auto Method, class T>
-  static void Call(const Entry& e) {
-    if constexpr (std::is_base_of_v<zv::Object, T>) {
-      // The handle was taken from a live object, so its slot exists: the generation tells.
-      if (!zv::Object::Alive(e.handleIndex, e.handleGeneration)) [[unlikely]] {
-        return;
+  static const Entry* CallRun(const Entry* e, const Entry* end) {
+    do {
+      if (TargetLives<T>(*e)) [[likely]] {
+        (static_cast<T*>(e->target)->*Method)();
       }
+    } while (++e != end && e->call == &CallRun<Method, T>);
+    return e;
+  }
+
+  template <class T>
+  static bool TargetLives(const Entry& e) {
+    // The handle was taken from a live object, so its slot exists: the generation tells.
+    if constexpr (std::is_base_of_v<zv::Object, T>) {
+      return zv::Object::Alive(e.handleIndex, e.handleGeneration);
+    } else {
+      return true;
     }
-    (static_cast<T*>(e.target)->*Method)();
   }
 
   // Shared and never changed in place, so a walk over it stays valid.
