@@ -52,8 +52,16 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform mat3 uNormal;
+uniform bool uTwoSided;
+uniform vec3 uLightDir;  // towards the light
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uCameraPos;
 out vec3 vNormal;
+out vec3 vAmbient;  // sky-to-ground light and the camera-side fill
+#if defined(DISSOLVE) || defined(WORLD_UV)
 out vec3 vWorld;
+#endif
 #if defined(TEXTURED) && !defined(WORLD_UV)
 out vec3 vLocal;
 out vec3 vLocalNormal;
@@ -66,12 +74,25 @@ void main() {
   vColor = aColor;
 #endif
   vec4 world = uModel * vec4(aPosition, 1.0);
+#if defined(DISSOLVE) || defined(WORLD_UV)
   vWorld = world.xyz;
+#endif
 #if defined(TEXTURED) && !defined(WORLD_UV)
   vLocal = aPosition;
   vLocalNormal = aNormal;
 #endif
-  vNormal = uNormal * aNormal;
+  vec3 n = normalize(uNormal * aNormal);
+  vec3 toCamera = normalize(uCameraPos - world.xyz);
+  // A sheet seen from behind is lit on the side the camera sees (a flat sheet: the same side at
+  // every corner). Closed shapes show only their outsides.
+  if (uTwoSided && dot(n, toCamera) < 0.0) n = -n;
+  vNormal = n;
+  // These change little over a face, so they are worked out at the corners. A little light from
+  // the camera's side keeps faces turned from the sun readable; faces the sun already reaches get
+  // none, or the tops of heads and desks seen from above shine pale.
+  float facing = max(dot(n, uLightDir), 0.0);
+  vAmbient = mix(uGround, uSky, n.y * 0.5 + 0.5) +
+             max(dot(n, toCamera), 0.0) * 0.12 * (1.0 - facing);
 #ifdef SHADOWED
   // The light's projection is orthographic (w is 1): its depth-map coordinates directly.
   vLight = (uLightViewProj * world).xyz * 0.5 + 0.5;
@@ -82,7 +103,10 @@ void main() {
 
 constexpr const char* kFragmentShader = R"(#version 330 core
 in vec3 vNormal;
+in vec3 vAmbient;
+#if defined(DISSOLVE) || defined(WORLD_UV)
 in vec3 vWorld;
+#endif
 #if defined(TEXTURED) && !defined(WORLD_UV)
 in vec3 vLocal;
 in vec3 vLocalNormal;
@@ -101,9 +125,6 @@ uniform float uDissolve;    // shown share
 uniform sampler2DShadow uShadow;
 uniform vec3 uLightDir;     // towards the light
 uniform vec3 uLightColor;
-uniform vec3 uSky;
-uniform vec3 uGround;
-uniform vec3 uCameraPos;
 out vec4 fragColor;
 
 // The picture's place on the face the normal points out of: world metres, or 0..1 over the face.
@@ -146,9 +167,6 @@ void main() {
   if (Hash(floor(vWorld * 30.0)) >= uDissolve) discard;
 #endif
   vec3 n = normalize(vNormal);
-  // Both sides lit: the side the camera sees faces it.
-  vec3 toCamera = uCameraPos - vWorld;
-  if (dot(n, toCamera) < 0.0) n = -n;
   vec4 base = uColor;
 #ifdef VERTEX_COLOR
   base *= vColor;
@@ -166,11 +184,7 @@ void main() {
 #ifdef SHADOWED
   diffuse *= Shadow(n);
 #endif
-  vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-  // A little light from the camera's side keeps faces turned from the sun readable; faces the sun
-  // already reaches get none, or the tops of heads and desks seen from above shine pale.
-  float fill = max(dot(n, normalize(toCamera)), 0.0) * 0.12 * (1.0 - facing);
-  vec3 lit = base.rgb * (ambient + uLightColor * diffuse + fill) + uEmission;
+  vec3 lit = base.rgb * (vAmbient + uLightColor * diffuse) + uEmission;
   // Soft roll-off above 1 rather than a hard clip.
   lit = lit / (1.0 + 0.15 * max(lit - 0.8, 0.0));
   fragColor = vec4(Gamma(clamp(lit, 0.0, 1.0)), base.a);
@@ -389,6 +403,7 @@ bool GlRenderer::LinkLit(int variant, std::string& why) {
   u.sky = at("uSky");
   u.ground = at("uGround");
   u.cameraPos = at("uCameraPos");
+  u.twoSided = at("uTwoSided");
   litFrame_[variant] = 0;
   return true;
 }
@@ -714,6 +729,7 @@ void GlRenderer::DrawFigures(bool lit) {
     glUniformMatrix3fv(u_.normal, 1, GL_FALSE, glm::value_ptr(normal));
     glUniform4f(u_.color, 1, 1, 1, 1);
     glUniform3f(u_.emission, 0, 0, 0);
+    glUniform1i(u_.twoSided, 0);
     count = static_cast<GLsizei>(figureIndices_.size());
     ++drawn_;
   }
@@ -845,6 +861,7 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items) {
     }
     glUniform1f(u_.tiling, item.tiling);
     glUniform1f(u_.dissolve, item.dissolve);
+    glUniform1i(u_.twoSided, item.cullBack ? 0 : 1);
     // A mirroring matrix (the object's or the view's) turns the winding round.
     const int cull = item.cullBack ? ((det < 0.0f) != viewMirrored_ ? GL_CW : GL_CCW) : 0;
     if (cull != cullState) {

@@ -123,7 +123,7 @@ class GlRenderer {
   struct LitUniforms {
     int model = -1, viewProj = -1, normal = -1, lightViewProj = -1, color = -1, emission = -1,
         texture = -1, tiling = -1, dissolve = -1, shadow = -1, lightDir = -1, lightColor = -1,
-        sky = -1, ground = -1, cameraPos = -1;
+        sky = -1, ground = -1, cameraPos = -1, twoSided = -1;
   };
   // What every lit program takes from the frame: camera and sun.
   struct FrameLight {
