@@ -46,8 +46,8 @@ void main() {
   float se = (Luma(At(p + ivec2(1, -1))) + s + e + c) * 0.25;
   float lo = min(c, min(min(nw, ne), min(sw, se)));
   float hi = max(c, max(max(nw, ne), max(sw, se)));
-  // Along the edge: at right angles to the way brightness changes.
-  vec2 along = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+  // Along the edge: at right angles to the way brightness rises (the picture's y runs up).
+  vec2 along = vec2((sw + se) - (nw + ne), (ne + se) - (nw + sw));
   // Short steps on faint or dark edges, so texture grain stays sharp.
   float damp = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
   along *= 1.0 / (min(abs(along.x), abs(along.y)) + damp);
