@@ -184,6 +184,18 @@ int Animator::GetInteger(std::string_view name) const {
   return i < 0 ? 0 : values_[i].integer;
 }
 
+bool Animator::GetBoolAt(int index) const {
+  Sync();
+  if (!built_ || index < 0 || index >= static_cast<int>(values_.size())) return false;
+  return built_->parameters()[index].kind == Kind::Bool && values_[index].flag;
+}
+
+int Animator::GetIntegerAt(int index) const {
+  Sync();
+  if (!built_ || index < 0 || index >= static_cast<int>(values_.size())) return 0;
+  return built_->parameters()[index].kind == Kind::Int ? values_[index].integer : 0;
+}
+
 void Animator::SetTrigger(std::string_view name) {
   const int i = ParameterIndex(name, Kind::Trigger);
   if (i >= 0) values_[i].flag = true;
@@ -241,6 +253,12 @@ bool Animator::IsInState(std::string_view name) const {
 std::string Animator::currentStateName() const {
   Sync();
   return built_ && current_.state >= 0 ? built_->states()[current_.state].name : std::string();
+}
+
+std::string_view Animator::currentStateView() const {
+  Sync();
+  return built_ && current_.state >= 0 ? std::string_view(built_->states()[current_.state].name)
+                                       : std::string_view();
 }
 
 bool Animator::isInTransition() const {

@@ -83,6 +83,11 @@ class Animator : public Behaviour {
   void SetInteger(std::string_view name, int value);
   // An int parameter's value; 0 when unknown.
   [[nodiscard]] int GetInteger(std::string_view name) const;
+  // Parameter values by their place in the controller (AnimatorController::FindParameter), for
+  // readers that ask every frame: no name lookup, no warning. False / 0 for a place out of range
+  // or a parameter of another kind.
+  [[nodiscard]] bool GetBoolAt(int index) const;
+  [[nodiscard]] int GetIntegerAt(int index) const;
   // Sets a trigger; it stays set until a transition that tests it is taken.
   void SetTrigger(std::string_view name);
   // Unsets a trigger.
@@ -97,6 +102,9 @@ class Animator : public Behaviour {
   [[nodiscard]] bool IsInState(std::string_view name) const;
   // The current state's name; "" without a controller.
   [[nodiscard]] std::string currentStateName() const;
+  // The same without a copy, for readers that ask every frame; it lasts until the controller
+  // changes.
+  [[nodiscard]] std::string_view currentStateView() const;
   // True while a cross-fade runs.
   [[nodiscard]] bool isInTransition() const;
   // The current state's clip time in clip lengths (see the header comment).
