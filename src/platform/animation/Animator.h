@@ -33,6 +33,7 @@
 //   - Unknown parameter or state names, or a parameter used as another kind, log one warning per
 //     name and do nothing (reads give 0 / false). Without a controller nothing happens at all.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -179,7 +180,10 @@ class Animator : public Behaviour {
   glm::vec3 deltaPosition_{0.0f};
   glm::quat deltaRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable std::set<std::string, std::less<>> warned_;
-  std::vector<Ref<Component>> others_;  // HandOverRootMotion's list, kept between frames
+  // The object's other components that may take the root motion (not yet known not to), in
+  // their order, as the world's hierarchy stood at takersVersion_ (0: to be gathered).
+  std::vector<Ref<Component>> takers_;
+  uint64_t takersVersion_ = 0;
 };
 
 }  // namespace zv
