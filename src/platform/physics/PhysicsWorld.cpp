@@ -444,7 +444,7 @@ void PhysicsWorld::Rehome(ColliderBinding& c) {
   Place(c);
 }
 
-void PhysicsWorld::PlaceObject(ColliderBinding& c, bool force) {
+void PhysicsWorld::PlaceObject(ColliderBinding& c, bool force, bool sizeBounds) {
   const Transform* t = c.owner->transform();
   const glm::vec3 p = t->position();
   const glm::quat q = t->rotation();
@@ -454,7 +454,9 @@ void PhysicsWorld::PlaceObject(ColliderBinding& c, bool force) {
   const btTransform pose(Bt(q), Bt(p + q * (c.center * c.scale)));
   c.object->setWorldTransform(pose);
   c.object->setInterpolationWorldTransform(pose);
-  if (c.object->getBroadphaseHandle()) bullet_->world.updateSingleAabb(c.object.get());
+  if (sizeBounds && c.object->getBroadphaseHandle()) {
+    bullet_->world.updateSingleAabb(c.object.get());
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -606,13 +608,17 @@ void PhysicsWorld::SetBodyPose(BodyBinding& b, const glm::vec3& position, const 
 // [SECTION] Fixed step: sync, step, write back
 
 void PhysicsWorld::FixedStep(World& world, double dt) {
-  SyncTransforms();
+  SyncTransforms(!btFuzzyZero(dt));      // Bullet skips a step of (next to) no time
   bullet_->world.stepSimulation(dt, 0);  // no substeps: one step of exactly dt
   WriteBack();
   DetectTriggers();
 }
 
 void PhysicsWorld::SyncTransforms() {
+  SyncTransforms(false);
+}
+
+void PhysicsWorld::SyncTransforms(bool stepFollows) {
   // Colliders: the trigger flag, the rigidbody they belong to, the shape.
   for (size_t i = 0; i < colliders_.size(); ++i) {
     ColliderBinding& c = *colliders_[i];
@@ -650,9 +656,10 @@ void PhysicsWorld::SyncTransforms() {
       SetBodyPose(b, p, q, !b.isKinematic);
     }
   }
-  // Colliders of their own: static ones moved by hand, triggers that follow a body.
+  // Colliders of their own: static ones moved by hand, triggers that follow a body. A step sizes
+  // the bounds of the triggers itself, first thing (they never sleep), so they are left to it.
   for (auto& c : colliders_) {
-    if (c->object) PlaceObject(*c, false);
+    if (c->object) PlaceObject(*c, false, !(stepFollows && c->body));
   }
 }
 
@@ -672,8 +679,16 @@ void PhysicsWorld::WriteBack() {
     if (c->object && c->body) PlaceObject(*c, false);
   }
   // Bullet sizes moving bounds before it integrates; queries until the next step want them
-  // around the new poses.
-  bullet_->world.updateAabbs();
+  // around the new poses. Only dynamic bodies moved in the step: the triggers that follow them
+  // were sized as they were placed, and nothing else moves. (In the world's order, as Bullet's
+  // own pass over every awake object would.)
+  const btCollisionObjectArray& objects = bullet_->world.getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    btCollisionObject* o = objects[i];
+    if (o->getUserIndex() == kBodyObject && !o->isStaticOrKinematicObject()) {
+      bullet_->world.updateSingleAabb(o);
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
