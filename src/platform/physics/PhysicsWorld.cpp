@@ -205,8 +205,39 @@ btDefaultCollisionConstructionInfo PoolSizes() {
 
 }  // namespace
 
+namespace {
+
+// The rigidbody a Bullet object moves with, or nullptr for a static one.
+const BodyBinding* BodyOf(const btBroadphaseProxy* proxy) {
+  const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (object->getUserIndex() == kBodyObject) {
+    return static_cast<const BodyBinding*>(object->getUserPointer());
+  }
+  if (object->getUserIndex() == kOwnCollider) {
+    return static_cast<const ColliderBinding*>(object->getUserPointer())->body;
+  }
+  return nullptr;
+}
+
+// Which objects the broadphase pairs up: those whose filter groups meet, except the parts of one
+// rigidbody (its solid shape and the triggers it carries, which never count against each other).
+// A pair left out here costs nothing at each step.
+struct PairFilter final : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask)) {
+      return false;
+    }
+    const BodyBinding* body = BodyOf(a);
+    return !body || body != BodyOf(b);
+  }
+};
+
+}  // namespace
+
 struct PhysicsWorld::Bullet {
   Bullet() {
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
     // Spheres against boxes (the feet's trigger spheres on the floor and the furniture) take the
     // direct sphere-box test rather than the general convex one.
     boxSphere.m_swapped = true;
@@ -226,6 +257,7 @@ struct PhysicsWorld::Bullet {
   btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
   btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
   CapsuleBoxCollision::CreateFunc capsuleBox;
+  PairFilter pairFilter;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
