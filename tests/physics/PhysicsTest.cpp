@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "physics/PhysicsFixture.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/LogCapture.h"
 #include "platform/physics/BoxCollider.h"
@@ -26,13 +27,7 @@ using zv::QueryTriggerInteraction;
 using zv::RaycastHit;
 using zvtest::TestWorld;
 
-zv::GameObject* Object(TestWorld& tw, const char* name, glm::vec3 position,
-                       glm::vec3 scale = glm::vec3(1.0f)) {
-  zv::GameObject* o = tw->CreateGameObject(name);
-  o->transform()->SetPosition(position);
-  o->transform()->localScale = scale;
-  return o;
-}
+using zvtest::Object;
 
 // A unit box at `position` on `layer`.
 zv::BoxCollider* Box(TestWorld& tw, const char* name, glm::vec3 position, int layer = 0) {

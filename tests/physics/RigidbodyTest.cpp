@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "physics/PhysicsFixture.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -23,18 +24,8 @@ using zv::Rigidbody;
 using zv::RigidbodyConstraints;
 using zvtest::TestWorld;
 
-constexpr double kStep = 0.02;
-
-// Runs `n` frames of one fixed step each.
-void Steps(TestWorld& tw, int n) {
-  for (int i = 0; i < n; ++i) tw->Step(kStep);
-}
-
-zv::GameObject* Object(TestWorld& tw, const char* name, glm::vec3 position) {
-  zv::GameObject* o = tw->CreateGameObject(name);
-  o->transform()->SetPosition(position);
-  return o;
-}
+using zvtest::Object;
+using zvtest::Steps;
 
 // A 1 m ball with a rigidbody.
 Rigidbody* Ball(TestWorld& tw, glm::vec3 position, const char* name = "Ball") {
