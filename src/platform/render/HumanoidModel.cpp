@@ -204,10 +204,19 @@ glm::mat4 HumanoidModel::BoneMatrix(int bone) const {
 }
 
 bool HumanoidModel::HairReplaced() const {
-  for (const BoneAttachment* a : gameObject()->GetComponentsInChildren<BoneAttachment>()) {
-    if (a->replacesHair && a->isActiveAndEnabled()) return true;
-  }
-  return false;
+  // Asked at every draw: a walk down the outfit, without gathering lists. An attachment under an
+  // inactive object is not active and enabled, so every object is looked at.
+  const auto replaces = [](const Transform& t, const auto& self) -> bool {
+    bool found = false;
+    t.gameObject()->ForEachComponent<BoneAttachment>([&found](const BoneAttachment* a) {
+      found = a->replacesHair && a->isActiveAndEnabled();
+      return found;
+    });
+    if (found) return true;
+    return std::any_of(t.children().begin(), t.children().end(),
+                       [&self](const Transform* c) { return self(*c, self); });
+  };
+  return replaces(*transform(), replaces);
 }
 
 std::vector<HumanoidModel::Part> HumanoidModel::Parts() const {
