@@ -269,7 +269,9 @@ TEST(Screenshot, TheFrontEndScreensReadInASmallWindow) {
     const auto& [cx0, cy0, cx1, cy1] = c.coloured;
     const int area = (cx1 - cx0) * (cy1 - cy0);
     EXPECT_GT(shot.Count(cx0, cy0, cx1, cy1, c.colour), area / 3) << c.what << ": its panel";
-    if (c.teacher) EXPECT_GT(TeacherPixels(shot), 100) << c.what << ": the teacher";
+    if (c.teacher) {
+      EXPECT_GT(TeacherPixels(shot), 100) << c.what << ": the teacher";
+    }
   }
 }
 

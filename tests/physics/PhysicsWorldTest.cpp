@@ -320,12 +320,18 @@ TEST_P(FootOnAFloorTest, OneEnterOnTouchingAndOneExitOnLeaving) {
   };
   for (float y = 0.5f; y > -0.45f; y -= 0.02f) {
     moveTo(y);
-    if (y > kRadius + 0.02f) EXPECT_THAT(probe->calls, IsEmpty()) << "at " << y;
-    if (y < kRadius - 0.02f) EXPECT_THAT(probe->calls, ElementsAre("Enter(Foot)")) << "at " << y;
+    if (y > kRadius + 0.02f) {
+      EXPECT_THAT(probe->calls, IsEmpty()) << "at " << y;
+    }
+    if (y < kRadius - 0.02f) {
+      EXPECT_THAT(probe->calls, ElementsAre("Enter(Foot)")) << "at " << y;
+    }
   }
   for (float y = -0.45f; y < 0.5f; y += 0.02f) {
     moveTo(y);
-    if (y < kRadius - 0.02f) EXPECT_THAT(probe->calls, ElementsAre("Enter(Foot)")) << "at " << y;
+    if (y < kRadius - 0.02f) {
+      EXPECT_THAT(probe->calls, ElementsAre("Enter(Foot)")) << "at " << y;
+    }
     if (y > kRadius + 0.02f) {
       EXPECT_THAT(probe->calls, ElementsAre("Enter(Foot)", "Exit(Foot)")) << "at " << y;
     }
