@@ -24,6 +24,7 @@
 #include "platform/physics/internal/BodyBinding.h"
 #include "platform/physics/internal/CapsuleBoxCollision.h"
 #include "platform/physics/internal/ColliderBinding.h"
+#include "platform/physics/internal/PrimitiveRaycast.h"
 #include "platform/reflect/LayerMask.h"
 
 namespace zv {
@@ -821,6 +822,57 @@ void PhysicsWorld::EndPairsOf(ColliderBinding& c, bool quiet) {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Queries
 
+namespace {
+
+// Walks the broadphase along a ray, as Bullet's own ray test does, and tests each object the
+// ray may hit: boxes and spheres in closed form, every other shape (capsules, hulls, triangle
+// meshes, bodies of several colliders) by Bullet's test.
+struct RayWalk : btBroadphaseRayCallback {
+  RayWalk(const btVector3& from, const btVector3& to, NearestHit& result)
+      : from(from),
+        to(to),
+        fromPose(btQuaternion::getIdentity(), from),
+        toPose(btQuaternion::getIdentity(), to),
+        result(result) {
+    const btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1 : 0;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result.m_closestHitFraction == btScalar(0)) return false;  // nothing can come nearer
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = object->getCollisionShape();
+    btScalar fraction = 0;
+    btVector3 normal;
+    switch (PrimitiveRaycast::Cast(*shape, object->getWorldTransform(), from, to,
+                                   result.m_closestHitFraction, fraction, normal)) {
+      case PrimitiveRaycast::Result::kHit: {
+        btCollisionWorld::LocalRayResult hit(object, nullptr, normal, fraction);
+        result.addSingleResult(hit, true);
+        break;
+      }
+      case PrimitiveRaycast::Result::kMiss:
+        break;
+      case PrimitiveRaycast::Result::kNotHandled:
+        btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape,
+                                        object->getWorldTransform(), result);
+        break;
+    }
+    return true;
+  }
+
+  btVector3 from, to;
+  btTransform fromPose, toPose;
+  NearestHit& result;
+};
+
+}  // namespace
+
 bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, LayerMask mask,
                            QueryTriggerInteraction q, RaycastHit* hit) const {
   const double length = glm::length(glm::dvec3(ray.direction));
@@ -832,7 +884,8 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, LayerMask mask,
   const bool triggers = q == QueryTriggerInteraction::Collide ||
                         (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
   NearestHit result(mask, triggers);
-  bullet_->world.rayTest(from, to, result);
+  RayWalk walk(from, to, result);
+  bullet_->broadphase.rayTest(from, to, walk);
   if (!result.collider) return false;
   if (hit) {
     const btScalar f = result.m_closestHitFraction;
