@@ -149,6 +149,8 @@ class World {
   // An object or component came or went, turned active or inactive, or moved in the hierarchy:
   // the remembered FindObjectsOfType answers are out of date.
   void HierarchyChanged() { typeSearches_.Invalidate(); }
+  // Counts those changes: while it stands still, no object has come, gone or moved in the tree.
+  [[nodiscard]] uint64_t hierarchyVersion() const { return typeSearches_.version(); }
 
  private:
   struct PlacedSystem {
