@@ -24,7 +24,7 @@ class TypeSearchCache {
 
   // Something changed that a search could see: every answer is out of date.
   void Invalidate() { ++version_; }
-  // How many times that happened (plus one).
+  // Changes with every Invalidate: a caller's own remembered answers compare it.
   [[nodiscard]] uint64_t version() const { return version_; }
 
   // The type's answer, made on first use; its storage is kept when it is refilled.
