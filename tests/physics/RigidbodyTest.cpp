@@ -299,6 +299,36 @@ TEST(RigidbodyTest, ADisabledBodyStopsAndItsColliderStaysAsAStaticOne) {
   EXPECT_EQ(hit.collider->attachedRigidbody(), rb);
 }
 
+TEST(RigidbodyTest, ACollidersRigidbodyFollowsReparentingOfItOrOfItsParents) {
+  TestWorld tw;
+  Rigidbody* cart = Ball(tw, {0, 10, 0}, "Cart");
+  cart->useGravity = false;
+  zv::GameObject* holder = Object(tw, "Holder", {5, 0, 0});
+  zv::GameObject* crate = Object(tw, "Crate", {5, 0, 0});
+  crate->transform()->SetParent(holder->transform());
+  auto* box = crate->AddComponent<zv::BoxCollider>();
+  Steps(tw, 2);
+  EXPECT_EQ(box->attachedRigidbody(), nullptr);
+
+  // The crate's parent goes under the cart: the crate joins it, though it kept its own parent.
+  holder->transform()->SetParent(cart->transform());
+  zv::Physics::SyncTransforms();
+  EXPECT_EQ(box->attachedRigidbody(), cart);
+  Steps(tw, 2);
+  tw->CreateGameObject("Elsewhere");  // a change somewhere else in the world
+  Steps(tw, 2);
+  EXPECT_EQ(box->attachedRigidbody(), cart);
+
+  // Taken off again, the crate itself: static.
+  crate->transform()->SetParent(nullptr);
+  Steps(tw, 1);
+  EXPECT_EQ(box->attachedRigidbody(), nullptr);
+  zv::RaycastHit hit;
+  ASSERT_TRUE(zv::Physics::Raycast({5, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider, box);
+  EXPECT_EQ(hit.rigidbody(), nullptr);
+}
+
 TEST(RigidbodyTest, TheCentreOfMassSitsAtTheCollidersCentre) {
   TestWorld tw;
   zv::Physics::SetGravity({0, 0, 0});

@@ -382,12 +382,18 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool quiet) {
 
 BodyBinding* PhysicsWorld::NearestBody(const Collider& collider) const {
   ColliderBinding* c = collider.binding_;
+  const uint64_t hierarchy = collider.world().hierarchyVersion();
   if (c && c->bodySearchChanges == bodyChanges_) {
+    if (c->bodySearchHierarchy == hierarchy) return c->bodySearchFound;
+    // Something moved somewhere in the world; the answer holds if this collider's parents did not.
     const std::vector<const Transform*>& chain = c->bodySearchChain;
     size_t i = 0;
     const Transform* t = collider.transform();
     for (; t && i < chain.size() && chain[i] == t; t = t->parent()) ++i;
-    if (!t && i == chain.size()) return c->bodySearchFound;
+    if (!t && i == chain.size()) {
+      c->bodySearchHierarchy = hierarchy;
+      return c->bodySearchFound;
+    }
   }
   BodyBinding* found = nullptr;
   if (c) c->bodySearchChain.clear();
@@ -403,6 +409,7 @@ BodyBinding* PhysicsWorld::NearestBody(const Collider& collider) const {
   }
   if (c) {
     c->bodySearchChanges = bodyChanges_;
+    c->bodySearchHierarchy = hierarchy;
     c->bodySearchFound = found;
   }
   return found;
