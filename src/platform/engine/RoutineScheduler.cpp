@@ -175,7 +175,7 @@ bool RoutineScheduler::Due(const detail::Wait& w) const {
 }
 
 namespace {
-constexpr size_t kFramesAhead = 4;
+constexpr size_t kFramesAhead = 8;
 }  // namespace
 
 void RoutineScheduler::ResumeDue() {

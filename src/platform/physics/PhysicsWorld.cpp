@@ -236,8 +236,39 @@ btDefaultCollisionConstructionInfo PoolSizes() {
 
 }  // namespace
 
+namespace {
+
+// The rigidbody a Bullet object moves with, or nullptr for a static one.
+const BodyBinding* BodyOf(const btBroadphaseProxy* proxy) {
+  const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (object->getUserIndex() == kBodyObject) {
+    return static_cast<const BodyBinding*>(object->getUserPointer());
+  }
+  if (object->getUserIndex() == kOwnCollider) {
+    return static_cast<const ColliderBinding*>(object->getUserPointer())->body;
+  }
+  return nullptr;
+}
+
+// Which objects the broadphase pairs up: those whose filter groups meet, except the parts of one
+// rigidbody (its solid shape and the triggers it carries, which never count against each other).
+// A pair left out here costs nothing at each step.
+struct PairFilter final : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask)) {
+      return false;
+    }
+    const BodyBinding* body = BodyOf(a);
+    return !body || body != BodyOf(b);
+  }
+};
+
+}  // namespace
+
 struct PhysicsWorld::Bullet {
   Bullet() {
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
     // Spheres against boxes (the feet's trigger spheres on the floor and the furniture) take the
     // direct sphere-box test rather than the general convex one.
     boxSphere.m_swapped = true;
@@ -257,6 +288,7 @@ struct PhysicsWorld::Bullet {
   btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
   btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
   CapsuleBoxCollision::CreateFunc capsuleBox;
+  PairFilter pairFilter;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -499,7 +531,7 @@ void PhysicsWorld::Rehome(ColliderBinding& c) {
   Place(c);
 }
 
-void PhysicsWorld::PlaceObject(ColliderBinding& c, bool force) {
+void PhysicsWorld::PlaceObject(ColliderBinding& c, bool force, bool sizeBounds) {
   const Transform* t = c.owner->transform();
   const glm::vec3 p = t->position();
   const glm::quat q = t->rotation();
@@ -510,7 +542,9 @@ void PhysicsWorld::PlaceObject(ColliderBinding& c, bool force) {
   const btTransform pose(Bt(q), Bt(p + q * (c.center * c.scale)));
   c.object->setWorldTransform(pose);
   c.object->setInterpolationWorldTransform(pose);
-  if (c.object->getBroadphaseHandle()) bullet_->world.updateSingleAabb(c.object.get());
+  if (sizeBounds && c.object->getBroadphaseHandle()) {
+    bullet_->world.updateSingleAabb(c.object.get());
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -666,7 +700,7 @@ void PhysicsWorld::SetBodyPose(BodyBinding& b, const glm::vec3& position, const 
 // [SECTION] Fixed step: sync, step, write back
 
 void PhysicsWorld::FixedStep(World& world, double dt) {
-  SyncTransforms();
+  SyncTransforms(!btFuzzyZero(dt));      // Bullet skips a step of (next to) no time
   bullet_->world.stepSimulation(dt, 0);  // no substeps: one step of exactly dt
   NoteStepMoves();
   WriteBack();
@@ -674,6 +708,10 @@ void PhysicsWorld::FixedStep(World& world, double dt) {
 }
 
 void PhysicsWorld::SyncTransforms() {
+  SyncTransforms(false);
+}
+
+void PhysicsWorld::SyncTransforms(bool stepFollows) {
   // Colliders: the trigger flag, the rigidbody they belong to, the shape.
   for (size_t i = 0; i < colliders_.size(); ++i) {
     ColliderBinding& c = *colliders_[i];
@@ -711,9 +749,10 @@ void PhysicsWorld::SyncTransforms() {
       SetBodyPose(b, p, q, !b.isKinematic);
     }
   }
-  // Colliders of their own: static ones moved by hand, triggers that follow a body.
+  // Colliders of their own: static ones moved by hand, triggers that follow a body. A step sizes
+  // the bounds of the triggers itself, first thing (they never sleep), so they are left to it.
   for (auto& c : colliders_) {
-    if (c->object) PlaceObject(*c, false);
+    if (c->object) PlaceObject(*c, false, !(stepFollows && c->body));
   }
 }
 
@@ -733,8 +772,16 @@ void PhysicsWorld::WriteBack() {
     if (c->object && c->body) PlaceObject(*c, false);
   }
   // Bullet sizes moving bounds before it integrates; queries until the next step want them
-  // around the new poses.
-  bullet_->world.updateAabbs();
+  // around the new poses. Only dynamic bodies moved in the step: the triggers that follow them
+  // were sized as they were placed, and nothing else moves. (In the world's order, as Bullet's
+  // own pass over every awake object would.)
+  const btCollisionObjectArray& objects = bullet_->world.getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    btCollisionObject* o = objects[i];
+    if (o->getUserIndex() == kBodyObject && !o->isStaticOrKinematicObject()) {
+      bullet_->world.updateSingleAabb(o);
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
