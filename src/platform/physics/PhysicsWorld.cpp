@@ -970,33 +970,33 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, LayerMask mask,
       return e.found;
     }
   }
-  LayersRead read;
+  // The answer is worked out into the entry it replaces, which holds only once it is complete.
+  RayMemo::Entry& e = memo.entries[memo.next];
+  memo.next = (memo.next + 1) % RayMemo::kEntries;
+  e.version = 0;
+  e.read.count = 0;
+  e.read.overflow = false;
   NearestHit result(mask, triggers);
-  result.read = &read;
+  result.read = &e.read;
   RayWalk walk(from, to, result);
   bullet_->broadphase.rayTest(from, to, walk);
-  RaycastHit found;
-  if (result.collider) {
+  e.found = result.collider != nullptr;
+  if (e.found) {
     const btScalar f = result.m_closestHitFraction;
-    found.point = Glm(from.lerp(to, f));
-    found.normal = Glm(result.normal.fuzzyZero() ? -btVector3(dir.x, dir.y, dir.z)
+    e.hit.point = Glm(from.lerp(to, f));
+    e.hit.normal = Glm(result.normal.fuzzyZero() ? -btVector3(dir.x, dir.y, dir.z)
                                                  : result.normal.normalized());
-    found.distance = static_cast<float>(f * distance);
-    found.collider = result.collider->owner;
-    if (hit) *hit = found;
+    e.hit.distance = static_cast<float>(f * distance);
+    e.hit.collider = result.collider->owner;
+    if (hit) *hit = e.hit;
   }
-  if (!read.overflow) {
-    RayMemo::Entry& e = memo.entries[memo.next];
-    memo.next = (memo.next + 1) % RayMemo::kEntries;
-    e = RayMemo::Entry{queryVersion_,
-                       ray.origin,
-                       ray.direction,
-                       maxDistance,
-                       mask.bits,
-                       triggers,
-                       result.collider != nullptr,
-                       found,
-                       read};
+  if (!e.read.overflow) {
+    e.version = queryVersion_;
+    e.origin = ray.origin;
+    e.direction = ray.direction;
+    e.maxDistance = maxDistance;
+    e.mask = mask.bits;
+    e.triggers = triggers;
   }
   return result.collider != nullptr;
 }
