@@ -317,13 +317,29 @@ struct PhysicsWorld::RayMemo {
   std::vector<btTransform> stepPoses;  // each body's pose after the last step, by index
 };
 
+namespace {
+
+// The world Of was last asked about and its physics: Of runs at every ray cast, and the system
+// lookup hashes a type name each time. Every physics world forgets it when made (a world may get
+// a newer one) and when destroyed, so it never outlives what it points at.
+const World* gAskedWorld = nullptr;
+PhysicsWorld* gAskedPhysics = nullptr;
+
+}  // namespace
+
 PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<Bullet>()) {
+  gAskedWorld = nullptr;
+  gAskedPhysics = nullptr;
   bullet_->world.setGravity(Bt(gravity_));
   // Static objects are moved only by SyncTransforms, which updates their bounds itself.
   bullet_->world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  if (gAskedPhysics == this) {
+    gAskedWorld = nullptr;
+    gAskedPhysics = nullptr;
+  }
   // Normally every component has left by now (objects go before systems); whatever is left is
   // cut loose without callbacks.
   for (auto& c : colliders_) {
@@ -339,8 +355,11 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld& PhysicsWorld::Of(World& world) {
+  if (&world == gAskedWorld) return *gAskedPhysics;
   PhysicsWorld* p = world.GetSystem<PhysicsWorld>();
   ZV_ASSERT(p != nullptr);
+  gAskedWorld = &world;
+  gAskedPhysics = p;
   return *p;
 }
 
