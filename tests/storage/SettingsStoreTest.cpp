@@ -744,7 +744,9 @@ TEST(SettingsStoreTest, AFullOrReadOnlyDiskAtStartKeepsTheFileAndCatchesUpLater)
       EXPECT_THAT(Errors(log), ElementsAre(AllOf(HasSubstr(file.string()),
                                                  HasSubstr("progress will not be kept"))));
       EXPECT_THAT(MovedAside(disk.Folder()), IsEmpty());
-      if (c.hadFile) EXPECT_TRUE(ReadBytes(file) == before);
+      if (c.hadFile) {
+        EXPECT_TRUE(ReadBytes(file) == before);
+      }
 
       if (c.readOnly) {
         disk.SetReadOnly(false);

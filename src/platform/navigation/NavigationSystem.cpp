@@ -59,6 +59,11 @@ NavMesh* NavigationSystem::mesh() {
   return mesh_.get();
 }
 
+uint64_t NavigationSystem::meshVersion() {
+  BuildIfDue();
+  return meshVersion_;
+}
+
 NavSurface* NavigationSystem::surface() const {
   for (auto it = surfaces_.rbegin(); it != surfaces_.rend(); ++it) {
     if (*it) return it->Get();
@@ -88,6 +93,7 @@ void NavigationSystem::Rebuild(NavSurface& surface) {
 void NavigationSystem::BuildIfDue() {
   if (!due_) return;
   due_ = false;
+  ++meshVersion_;
   for (const Ref<NavAgent>& a : agents_) {
     if (a) a->crowdIndex_ = -1;  // they join the new crowd at the next step
   }

@@ -11,6 +11,7 @@
 //   2 the crowd steps: routes planned, steering, avoidance, movement along the mesh
 //   3 agents' objects take their new positions (and headings, with updateRotation)
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,9 @@ class NavigationSystem final : public WorldSystem {
 
   // The mesh in use, built first if it is due; nullptr when there is none.
   [[nodiscard]] NavMesh* mesh();
+  // Moves on each time the mesh is built anew or dropped (after building what is due): a route
+  // worked out on the mesh still holds while this stays the same.
+  [[nodiscard]] uint64_t meshVersion();
   // The surface in use, or nullptr.
   [[nodiscard]] NavSurface* surface() const;
   // The crowd, or nullptr without a mesh.
@@ -71,6 +75,7 @@ class NavigationSystem final : public WorldSystem {
   std::unique_ptr<NavMesh> mesh_;
   std::unique_ptr<NavCrowd> crowd_;
   bool due_ = false;  // the surface in use changed or asked to rebuild
+  uint64_t meshVersion_ = 0;
 };
 
 }  // namespace zv
