@@ -5,8 +5,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <future>
+#include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -39,7 +39,7 @@ class AsyncOperation {
   std::mutex mutex_;    // guards workerStage_ between the worker and the main thread
   std::condition_variable stageChanged_;
   int workerStage_ = 0;
-  std::future<std::pair<std::optional<nlohmann::json>, ContentErrors>> parsed_;
+  std::future<std::pair<std::shared_ptr<const nlohmann::json>, ContentErrors>> parsed_;
 };
 
 }  // namespace zv

@@ -38,9 +38,9 @@ void SceneManager::UnloadScene(const std::string& name) {
 
 Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
   ContentErrors parseErrors;
-  std::optional<nlohmann::json> doc;
+  std::shared_ptr<const nlohmann::json> doc;
   if (ContentFolder::IsSafeRelativePath(name)) {
-    doc = content_.ReadJson(ContentFolder::SceneFile(name), parseErrors);
+    doc = content_.ReadDocument(ContentFolder::SceneFile(name), parseErrors);
   } else {
     parseErrors.push_back({ContentFolder::SceneFile(name), "", "not a scene name"});
   }
@@ -56,7 +56,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
   AsyncOperation* raw = op.get();
   op->parsed_ = std::async(std::launch::async, [root, name, raw] {
     ContentErrors errors;
-    std::optional<nlohmann::json> doc;
+    std::shared_ptr<const nlohmann::json> doc;
     auto reached = [raw](int stage) {
       std::lock_guard lock(raw->mutex_);
       raw->workerStage_ = stage;
@@ -67,9 +67,10 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
       reached(2);
       return std::make_pair(doc, errors);
     }
-    auto text = ContentFolder(root).ReadText(ContentFolder::SceneFile(name), errors);
+    const ContentFolder content(root);
+    auto text = content.ReadText(ContentFolder::SceneFile(name), errors);
     reached(1);
-    if (text) doc = ContentFolder::ParseJson(*text, ContentFolder::SceneFile(name), errors);
+    if (text) doc = content.ParseDocument(std::move(*text), ContentFolder::SceneFile(name), errors);
     reached(2);
     return std::make_pair(std::move(doc), std::move(errors));
   });
@@ -88,7 +89,7 @@ GameObject* SceneManager::Instantiate(const PrefabRef& prefab, Transform* parent
 }
 
 Scene* SceneManager::Finish(const std::string& name, LoadSceneMode mode,
-                            std::optional<nlohmann::json> doc, ContentErrors parseErrors) {
+                            std::shared_ptr<const nlohmann::json> doc, ContentErrors parseErrors) {
   ContentErrors errors = std::move(parseErrors);
   Scene* scene = doc ? loader_.BuildScene(name, *doc, errors) : nullptr;
   LogWarnings();

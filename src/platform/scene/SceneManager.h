@@ -75,8 +75,8 @@ class SceneManager : public WorldSystem {
   };
   // Content warnings of what was just built go to the log; the scene loads anyway.
   void LogWarnings();
-  Scene* Finish(const std::string& name, LoadSceneMode mode, std::optional<nlohmann::json> doc,
-                ContentErrors parseErrors);
+  Scene* Finish(const std::string& name, LoadSceneMode mode,
+                std::shared_ptr<const nlohmann::json> doc, ContentErrors parseErrors);
 
   World& world_;
   ContentFolder content_;
