@@ -224,6 +224,11 @@ std::shared_ptr<const nlohmann::json> ContentFolder::ReadDocument(const std::str
   return ParseDocument(std::move(*text), relative, errors);
 }
 
+std::shared_ptr<const nlohmann::json> ContentFolder::KeptDocument(
+    const std::string& text, const std::string& relative) const {
+  return ParsedFileCache::Process().Find((root_ / relative).string(), text);
+}
+
 std::shared_ptr<const nlohmann::json> ContentFolder::ParseDocument(std::string text,
                                                                    const std::string& relative,
                                                                    ContentErrors& errors) const {

@@ -46,6 +46,9 @@ class ContentFolder {
   // of exactly the same text in this process (ParsedFileCache); nullptr after adding an error.
   [[nodiscard]] std::shared_ptr<const nlohmann::json> ReadDocument(const std::string& relative,
                                                                    ContentErrors& errors) const;
+  // The document parsed before from exactly `text` read from `relative`, or nullptr.
+  [[nodiscard]] std::shared_ptr<const nlohmann::json> KeptDocument(
+      const std::string& text, const std::string& relative) const;
   // Parses text read from `relative` as ParseJson does, through the same documents.
   [[nodiscard]] std::shared_ptr<const nlohmann::json> ParseDocument(std::string text,
                                                                     const std::string& relative,

@@ -13,10 +13,8 @@ SceneManager::SceneManager(World& world, ContentFolder content)
       loader_(world, content_, assets_) {}
 
 SceneManager::~SceneManager() {
-  // A worker may still be reading: wait for it so it never outlives the content it reads.
-  for (auto& op : pending_) {
-    if (op->parsed_.valid()) op->parsed_.wait();
-  }
+  // A worker may still be reading: let it finish, so nothing reads content after the manager.
+  for (auto& op : pending_) op->job_->Settle();
 }
 
 SceneManager* SceneManager::Get() {
@@ -52,28 +50,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
   auto op = std::make_shared<AsyncOperation>();
   op->name_ = name;
   op->mode_ = mode;
-  const std::filesystem::path root = content_.root();
-  AsyncOperation* raw = op.get();
-  op->parsed_ = std::async(std::launch::async, [root, name, raw] {
-    ContentErrors errors;
-    std::shared_ptr<const nlohmann::json> doc;
-    auto reached = [raw](int stage) {
-      std::lock_guard lock(raw->mutex_);
-      raw->workerStage_ = stage;
-      raw->stageChanged_.notify_all();
-    };
-    if (!ContentFolder::IsSafeRelativePath(name)) {
-      errors.push_back({ContentFolder::SceneFile(name), "", "not a scene name"});
-      reached(2);
-      return std::make_pair(doc, errors);
-    }
-    const ContentFolder content(root);
-    auto text = content.ReadText(ContentFolder::SceneFile(name), errors);
-    reached(1);
-    if (text) doc = content.ParseDocument(std::move(*text), ContentFolder::SceneFile(name), errors);
-    reached(2);
-    return std::make_pair(std::move(doc), std::move(errors));
-  });
+  op->job_ = SceneReadJob::Start(content_.root(), name);
   pending_.push_back(op);
   return op;
 }
@@ -121,13 +98,12 @@ void SceneManager::ActivateScenes(World&) {
   std::shared_ptr<AsyncOperation> op = pending_.front();
   if (op->shownStage_ < 2) {
     const int stage = ++op->shownStage_;
-    std::unique_lock lock(op->mutex_);
-    op->stageChanged_.wait(lock, [&] { return op->workerStage_ >= stage; });
+    op->job_->WaitFor(stage);
     op->progress_ = stage == 1 ? 0.45f : 0.9f;
     return;
   }
   pending_.erase(pending_.begin());
-  auto [doc, errors] = op->parsed_.get();
+  auto [doc, errors] = op->job_->Take();
   Scene* scene = Finish(op->name_, op->mode_, std::move(doc), std::move(errors));
   op->failed_ = scene == nullptr;
   op->progress_ = 1.0f;
