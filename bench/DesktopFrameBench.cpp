@@ -20,22 +20,14 @@
 #include <time.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <sstream>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
-#include "app/RunOptions.h"
-#include "app/ServiceSetup.h"
-#include "app/TempFolder.h"
+#include "ShippedWorld.h"
 #include "platform/desktop/DesktopPlayer.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/World.h"
-#include "platform/scene/ContentFolder.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/storage/DataFolder.h"
-#include "platform/storage/SettingsStore.h"
 
 namespace {
 
@@ -132,34 +124,24 @@ class BareWindow {
 // constructor as the game's runner opens it (world, services, window, then the level).
 class ClassroomWindow {
  public:
-  explicit ClassroomWindow(benchmark::State& state) : data_("zelvora-bench-") {
-    zv::log::SetStdoutEnabled(false);
-    auto& scenes = world_.AddSystem<zv::SceneManager>(world_, zv::ContentFolder(ZV_CONTENT_DIR));
-    zv::ContentErrors errors;
-    app::RunOptions options;
-    options.content = ZV_CONTENT_DIR;
-    options.dataDir = data_.path();
-    std::ostringstream err;
-    if (!scenes.LoadProject(errors) || !app::ServiceSetup::Install(world_, options, err)) {
-      const std::string problem = "the shipped content does not load: " + err.str() +
-                                  (errors.empty() ? "" : errors.front().message);
-      state.SkipWithError(problem.c_str());
+  explicit ClassroomWindow(benchmark::State& state) {
+    if (!game_.ready()) {
+      state.SkipWithError(game_.problem().c_str());
       return;
     }
-    world_.project().screenWidth = kWidth;
-    world_.project().screenHeight = kHeight;
-    zv::DataFolder::SetCurrent(world_, data_.path());
-    world_.SetService<zv::SettingsStore>(zv::SettingsStore::InMemory());
-    player_ = &world_.AddSystem<zv::DesktopPlayer>();
+    zv::World& world = game_.world();
+    world.project().screenWidth = kWidth;
+    world.project().screenHeight = kHeight;
+    player_ = &world.AddSystem<zv::DesktopPlayer>();
     zv::DesktopPlayer::Options window;
     window.vsync = false;
     window.limitFrameRate = false;
     std::string why;
-    if (!player_->Create(world_, window, why)) {
+    if (!player_->Create(world, window, why)) {
       state.SkipWithError(why.c_str());
       return;
     }
-    if (!scenes.LoadSceneNow("Classroom")) {
+    if (!game_.scenes().LoadSceneNow("Classroom")) {
       state.SkipWithError("the classroom does not load");
       return;
     }
@@ -174,14 +156,13 @@ class ClassroomWindow {
   [[nodiscard]] bool open() const { return open_; }
 
   void Frame() {
-    player_->BeginFrame(world_);
-    world_.Step(kDt);
+    player_->BeginFrame(game_.world());
+    game_.world().Step(kDt);
     player_->EndFrame();
   }
 
  private:
-  app::TempFolder data_;
-  zv::World world_;
+  bench::ShippedWorld game_;
   zv::DesktopPlayer* player_ = nullptr;
   bool open_ = false;
 };

@@ -3,21 +3,12 @@
 // 20,000 frames a second. The level also reports its heap allocations: "allocs/600 frames" over
 // 600 steady frames before timing and "allocs/frame" over the timed ones, both held at 0.
 
-#include <sstream>
-#include <string>
-
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
-#include "app/RunOptions.h"
-#include "app/ServiceSetup.h"
-#include "app/TempFolder.h"
+#include "ShippedWorld.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
-#include "platform/scene/ContentFolder.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/storage/DataFolder.h"
-#include "platform/storage/SettingsStore.h"
 
 namespace {
 
@@ -28,22 +19,13 @@ constexpr int kSettleFrames = 1800;
 constexpr int kCountedFrames = 600;
 
 void BM_LevelFrame_Classroom(benchmark::State& state) {
-  zv::log::SetStdoutEnabled(false);
-  app::TempFolder data("zelvora-bench-");
-  zv::World world;
-  auto& scenes = world.AddSystem<zv::SceneManager>(world, zv::ContentFolder(ZV_CONTENT_DIR));
-  zv::ContentErrors errors;
-  app::RunOptions options;
-  options.content = ZV_CONTENT_DIR;
-  options.dataDir = data.path();
-  std::ostringstream err;
-  if (!scenes.LoadProject(errors) || !app::ServiceSetup::Install(world, options, err)) {
-    state.SkipWithError("the shipped content does not load");
+  bench::ShippedWorld game;
+  if (!game.ready()) {
+    state.SkipWithError(game.problem().c_str());
     return;
   }
-  zv::DataFolder::SetCurrent(world, data.path());
-  world.SetService<zv::SettingsStore>(zv::SettingsStore::InMemory());
-  if (!scenes.LoadSceneNow("Classroom")) {
+  zv::World& world = game.world();
+  if (!game.scenes().LoadSceneNow("Classroom")) {
     state.SkipWithError("the classroom does not load");
     return;
   }

@@ -1,6 +1,8 @@
 // Tick dispatch: one call per subscriber through game::MulticastCallback::Invoke, against a plain
 // loop over std::function<void()> calling the same subscribers. The callback list also checks each
-// target's handle (a destroyed target is skipped), which the plain loop does not.
+// target's handle (a destroyed target is skipped), which the plain loop does not. The lists hold
+// one kind of subscriber, or two kinds taking turns (the list's worst case: no two neighbours call
+// the same method).
 
 #include <functional>
 #include <memory>
@@ -17,6 +19,11 @@ namespace {
 struct Subscriber : zv::Object {
   long long ticks = 0;
   void Tick() { ++ticks; }
+};
+
+struct OtherSubscriber : zv::Object {
+  long long tocks = 0;
+  void Tock() { ++tocks; }
 };
 
 std::vector<std::unique_ptr<Subscriber>> MakeSubscribers(int n) {
@@ -49,7 +56,41 @@ void BM_TickDispatch_StdFunctionLoop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
+void BM_TickDispatch_MulticastCallbackMixedKinds(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  auto subs = MakeSubscribers(n / 2);
+  std::vector<OtherSubscriber> others(n / 2);
+  game::MulticastCallback callback;
+  for (int i = 0; i < n / 2; ++i) {
+    callback.Add(game::MulticastCallback::Make<&Subscriber::Tick>(subs[i].get()));
+    callback.Add(game::MulticastCallback::Make<&OtherSubscriber::Tock>(&others[i]));
+  }
+  for (auto _ : state) {
+    callback.Invoke();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_TickDispatch_StdFunctionLoopMixedKinds(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  auto subs = MakeSubscribers(n / 2);
+  std::vector<OtherSubscriber> others(n / 2);
+  std::vector<std::function<void()>> calls;
+  for (int i = 0; i < n / 2; ++i) {
+    calls.emplace_back([p = subs[i].get()] { p->Tick(); });
+    calls.emplace_back([p = &others[i]] { p->Tock(); });
+  }
+  for (auto _ : state) {
+    for (const auto& call : calls) call();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
 BENCHMARK(BM_TickDispatch_MulticastCallback)->RangeMultiplier(8)->Range(8, 4096)->MinTime(0.2);
 BENCHMARK(BM_TickDispatch_StdFunctionLoop)->RangeMultiplier(8)->Range(8, 4096)->MinTime(0.2);
+BENCHMARK(BM_TickDispatch_MulticastCallbackMixedKinds)->Arg(64)->Arg(4096)->MinTime(0.2);
+BENCHMARK(BM_TickDispatch_StdFunctionLoopMixedKinds)->Arg(64)->Arg(4096)->MinTime(0.2);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 
@@ -46,6 +47,37 @@ bool WriteAll(int fd, const std::string& text, long long offset) {
     done += static_cast<size_t>(n);
   }
   return true;
+}
+
+// Copies the first `bytes` bytes of `from` to the start of `to`, in the kernel where it can.
+bool CopyPrefix(int from, int to, long long bytes) {
+  off_t in = 0;
+  off_t out = 0;
+  while (in < bytes) {
+    const ssize_t n = copy_file_range(from, &in, to, &out, static_cast<size_t>(bytes - in), 0);
+    if (n > 0) continue;
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) return false;
+    break;  // not between these files: copy through a buffer
+  }
+  std::string buffer(size_t{64} * 1024, '\0');
+  while (in < bytes) {
+    const ssize_t n =
+        pread(from, buffer.data(), std::min(buffer.size(), static_cast<size_t>(bytes - in)), in);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    if (!WriteAll(to, buffer.substr(0, static_cast<size_t>(n)), in)) return false;
+    in += n;
+  }
+  return true;
+}
+
+// Whether the bytes [offset, offset + size) lie in one page of the file. The system writes such a
+// piece whole even when the process is killed in the middle of the call; a piece across a page
+// boundary can be cut there, the first page new and the rest as it was.
+bool OnePage(long long offset, size_t size) {
+  static const long long page = sysconf(_SC_PAGESIZE) > 0 ? sysconf(_SC_PAGESIZE) : 4096;
+  return offset / page == (offset + static_cast<long long>(size) - 1) / page;
 }
 
 // The ref a click step names `object` by: its path, with its scene's name when a path alone
@@ -147,13 +179,36 @@ void SessionRecorder::Write(double at, std::string_view kind, const zv::Json& bo
 
 void SessionRecorder::WriteAtEnd(const std::string& lines, double end) {
   if (fd_ < 0) return;
-  // One write of the new steps and the new ending: the file never lacks its end.
-  if (!WriteAll(fd_, lines + Ending(end), endOffset_)) {
+  // The new steps and the new ending go in one write over the old ending when that write stays
+  // in one page; otherwise into a copy of the file that replaces it once whole. Either way the
+  // file never lacks its end, even when the session is killed during the write.
+  const std::string text = lines + Ending(end);
+  const bool written =
+      OnePage(endOffset_, text.size()) ? WriteAll(fd_, text, endOffset_) : ReplaceEnding(text);
+  if (!written) {
     Fail(std::strerror(errno));
     return;
   }
   endOffset_ += static_cast<long long>(lines.size());
   end_ = end;
+}
+
+bool SessionRecorder::ReplaceEnding(const std::string& text) {
+  const std::filesystem::path folder = file_.parent_path().empty() ? "." : file_.parent_path();
+  std::string temp = (folder / ("." + file_.filename().string() + ".XXXXXX")).string();
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return false;
+  if (CopyPrefix(fd_, fd, endOffset_) && WriteAll(fd, text, endOffset_) && fchmod(fd, 0644) == 0 &&
+      std::rename(temp.c_str(), file_.c_str()) == 0) {
+    close(fd_);
+    fd_ = fd;
+    return true;
+  }
+  const int error = errno;
+  close(fd);
+  unlink(temp.c_str());
+  errno = error;
+  return false;
 }
 
 void SessionRecorder::Fail(const std::string& what) {

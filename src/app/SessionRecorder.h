@@ -6,7 +6,9 @@
 //
 // The file is a whole runner script after every write, never half of one: it always ends in a
 // `quit` step at the end of the frame the session has begun, padded to a fixed width, and each
-// new step is written over that ending together with a fresh one. A session that crashes leaves
+// new step is written over that ending together with a fresh one (in place when the write stays
+// within one page of the file, else in a copy renamed over it, since only a write within one page
+// lands whole when the process is killed during it). A session that crashes leaves
 // a script that replays up to and including the frame it crashed in. The file starts as a
 // temporary one beside FILE, renamed over it once the header is in. While the recording is made,
 // a crash report names it (CrashReporter::SetRecording).
@@ -68,6 +70,8 @@ class SessionRecorder final : public zv::DesktopHost::InputListener {
   void Write(double at, std::string_view kind, const zv::Json& body);
   // Writes `lines` and the ending (quit at `end`) at the ending's place.
   void WriteAtEnd(const std::string& lines, double end);
+  // Writes `text` at the ending's place in a copy of the file, then renames the copy over it.
+  bool ReplaceEnding(const std::string& text);
   void Fail(const std::string& what);
 
   std::filesystem::path file_;

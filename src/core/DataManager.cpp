@@ -103,8 +103,15 @@ void DataManager::SaveAndLoad() {
     Data = std::make_shared<GameData>(*Data);
     return;
   }
-  if (!Data) Save();
-  Load();
+  if (!Data) {
+    Save();
+    Load();
+    return;
+  }
+  // Written but not readable back (the file's permissions, a read error): the record stays as it
+  // was written rather than going with the failed read.
+  std::shared_ptr<GameData> back = SaveLoadData::LoadData();
+  Data = back ? std::move(back) : std::make_shared<GameData>(*Data);
 }
 
 bool DataManager::LevelIsUnlock(int Episodeindex, int Levelindex) const {

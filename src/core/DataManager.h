@@ -37,7 +37,8 @@ class DataManager : public zv::Behaviour {
   // Replaces the record with the one in the save file.
   void Load();
   // Save, then Load: afterwards Data is a new tree equal to the one written. When the save fails
-  // the record is kept as it is (copied into a new tree), not replaced by the older file.
+  // or the file cannot be read back, the record is kept as it is (copied into a new tree), not
+  // replaced by the older file or by nothing.
   void SaveAndLoad();
   // Whether level `Levelindex` of episode `Episodeindex` is open (false, with a warning, for an
   // index outside the record).

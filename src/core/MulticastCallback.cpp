@@ -26,6 +26,10 @@ void MulticastCallback::Remove(const Entry& e) {
   Replace(next->empty() ? nullptr : std::shared_ptr<const std::vector<Entry>>(std::move(next)));
 }
 
+void MulticastCallback::ReleaseRetired() const {
+  retired_.clear();
+}
+
 void MulticastCallback::Invoke() const {
   if (!list_) return;
   // The walk holds no reference of its own: a handler that adds or removes entries retires the
@@ -35,18 +39,13 @@ void MulticastCallback::Invoke() const {
     const MulticastCallback& self;
     explicit Walk(const MulticastCallback& s) : self(s) { ++self.invoking_; }
     ~Walk() {
-      if (--self.invoking_ == 0 && !self.retired_.empty()) self.retired_.clear();
+      if (--self.invoking_ == 0 && !self.retired_.empty()) self.ReleaseRetired();
     }
     Walk(const Walk&) = delete;
     Walk& operator=(const Walk&) = delete;
   } walk(*this);
-  for (const Entry& e : list) {
-    // The full handle lookup, not Entry::alive(): its extra tests happen to give the compiler the
-    // loop layout where the call is the straight path, measurably faster here.
-    if (e.handleIndex == 0 || zv::Object::Lookup(e.handleIndex, e.handleGeneration) != nullptr) {
-      e.thunk(e.target);
-    }
-  }
+  const Entry* const end = list.data() + list.size();
+  for (const Entry* e = list.data(); e != end;) e = e->call(e, end);
 }
 
 }  // namespace game

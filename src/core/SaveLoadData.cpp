@@ -18,19 +18,38 @@ namespace {
 // A save file is a few kilobytes; anything far larger is not one of ours.
 constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 
-std::optional<GameData> ReadRecord(const std::filesystem::path& file, std::string& why) {
+// What reading a save file gave: the record, or why there is none. Only bytes that were read and
+// are not a save count as damaged; a file that could not be read at all (no permission, a failing
+// disk) may well be sound.
+struct ReadResult {
+  std::optional<GameData> record;
+  std::string why;
+  bool damaged = false;
+};
+
+ReadResult ReadRecord(const std::filesystem::path& file) {
+  ReadResult result;
   std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(file, ec);
+  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    result.why = "it is not a file";
+    result.damaged = true;
+    return result;
+  }
   const std::uintmax_t size = std::filesystem::file_size(file, ec);
   if (!ec && size > kMaxFileBytes) {
-    why = "it is " + std::to_string(size) + " bytes long, far more than a save";
-    return std::nullopt;
+    result.why = "it is " + std::to_string(size) + " bytes long, far more than a save";
+    result.damaged = true;
+    return result;
   }
   std::optional<std::string> bytes = zv::AtomicFile::Read(file);
   if (!bytes) {
-    why = "it cannot be read";
-    return std::nullopt;
+    result.why = "it cannot be read";
+    return result;
   }
-  return zv::ObjectSerializer::Deserialize<GameData>(*bytes, why);
+  result.record = zv::ObjectSerializer::Deserialize<GameData>(*bytes, result.why);
+  result.damaged = !result.record;
+  return result;
 }
 
 std::string UtcStamp() {
@@ -88,23 +107,27 @@ std::shared_ptr<GameData> SaveLoadData::LoadData() {
     zv::log::Error("No File Found");
     return nullptr;
   }
-  std::string why;
-  if (std::optional<GameData> record = ReadRecord(path, why)) {
-    return std::make_shared<GameData>(std::move(*record));
+  ReadResult read = ReadRecord(path);
+  if (read.record) return std::make_shared<GameData>(std::move(*read.record));
+  if (!read.damaged) {
+    // Neither moved nor replaced: once the file can be read again, the progress is all there.
+    zv::log::Error("the save file \"" + path + "\" cannot be read; it is left as it is and no " +
+                   "progress record is loaded");
+    return nullptr;
   }
-  MoveAside(path, why);
+  MoveAside(path, read.why);
   const std::filesystem::path backup = zv::AtomicFile::BackupPath(path);
   std::error_code ec;
   if (std::filesystem::exists(backup, ec)) {
-    std::string backupWhy;
-    if (std::optional<GameData> record = ReadRecord(backup, backupWhy)) {
+    ReadResult fromBackup = ReadRecord(backup);
+    if (fromBackup.record) {
       zv::log::Warning("the progress record was read from the backup \"" + backup.string() + "\"");
       // Put it back in place at once: the next start looks for the save file, not the backup.
-      SaveData(*record);
-      return std::make_shared<GameData>(std::move(*record));
+      SaveData(*fromBackup.record);
+      return std::make_shared<GameData>(std::move(*fromBackup.record));
     }
-    zv::log::Error("the backup \"" + backup.string() + "\" cannot be read either (" + backupWhy +
-                   "); starting from the default record");
+    zv::log::Error("the backup \"" + backup.string() + "\" cannot be read either (" +
+                   fromBackup.why + "); starting from the default record");
   } else {
     zv::log::Error("there is no backup of the save file; starting from the default record");
   }

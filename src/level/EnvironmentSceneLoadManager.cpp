@@ -43,7 +43,13 @@ zv::Routine EnvironmentSceneLoadManager::LoadAdditive(std::string sceneName) {
   while (!operation->isDone()) co_await zv::NextFrame();
   // The controller's managers may take a frame to appear; keep looking until they do.
   while (!GameManager::Instance()) co_await zv::NextFrame();
+  // The level's activity starts once. A scene added later (more scenery, a demo) must not switch
+  // the running activity off and on again: that would put the teacher back at the start, replay
+  // its opening and, after a finished level has moved the level index on, start the next level in
+  // place.
+  if (activityStarted_) co_return;
   if (zv::Ref<ActivityManager> activities = ActivityManager::Instance()) {
+    activityStarted_ = true;
     activities->Init();
   } else {
     zv::log::Error("EnvironmentSceneLoadManager: the loaded scenes hold no ActivityManager");

@@ -1,6 +1,7 @@
 #pragma once
 // The level's environment scene: adds the shared "Controller" scene to itself and starts the
-// level's activity once the controller's GameManager is up.
+// level's activity once the controller's GameManager is up. Scenes added later through LoadScene
+// leave the running activity alone.
 
 #include <memory>
 #include <string>
@@ -23,7 +24,8 @@ class EnvironmentSceneLoadManager : public zv::Behaviour {
 
   // Shows the environment, releases unused assets and adds the "Controller" scene.
   void Init();
-  // Adds the named scene to the loaded ones (for scene bindings).
+  // Adds the named scene to the loaded ones (for scene bindings); starts the level's activity only
+  // when none was started yet.
   void LoadScene(std::string str);
 
  protected:
@@ -31,6 +33,7 @@ class EnvironmentSceneLoadManager : public zv::Behaviour {
 
  private:
   zv::Routine LoadAdditive(std::string sceneName);
+  bool activityStarted_ = false;
   static zv::Ref<EnvironmentSceneLoadManager> instance_;
 };
 

@@ -1,5 +1,7 @@
 #include "level/PathManager.h"
 
+#include <cstring>
+
 #include "core/GameManager.h"
 #include "core/InstanceLookup.h"
 #include "level/PathTarget.h"
@@ -55,10 +57,21 @@ void PathManager::FindPath() {
   if (!pathtargets.empty()) SetPath(m_PlayerNode.Get(), pathtargets.front()->transform());
 }
 
+bool PathManager::Same(const RouteEnds& a, const RouteEnds& b) {
+  return a.mesh == b.mesh && std::memcmp(&a.from, &b.from, sizeof a.from) == 0 &&
+         std::memcmp(&a.to, &b.to, sizeof a.to) == 0;
+}
+
 void PathManager::SetPath(zv::Transform* source, zv::Transform* destination) {
   if (!m_PathLine) InitPath();
-  path.ClearCorners();  // keeps the corners' storage for the next frame
-  if (zv::Navigation::CalculatePath(source->position(), destination->position(), path)) {
+  const RouteEnds ends{source->position(), destination->position(), zv::Navigation::MeshVersion()};
+  // The same ends on the same mesh give the same route: the search runs when one of them moved.
+  if (!routed_ || !Same(*routed_, ends)) {
+    path.ClearCorners();  // keeps the corners' storage for the next frame
+    routeFound_ = zv::Navigation::CalculatePath(ends.from, ends.to, path);
+    routed_ = ends;
+  }
+  if (routeFound_) {
     corners = path.corners;
     for (glm::vec3& c : corners) c.y += pathOffset;
   } else {

@@ -1,12 +1,15 @@
 #pragma once
 // The guidance line: after every frame, a textured ribbon on the floor from the teacher's feet
 // along the navigation mesh to the active PathTarget, around desks and walls. One per level
-// scene. The route is computed anew every frame, so the line shortens as she walks; when no route
-// is found (she or the target off the mesh) the line keeps its last points. A target off the
+// scene. The route is computed anew every frame in which she, the target or the mesh moved, so
+// the line shortens as she walks; when no route is found (she or the target off the mesh) the
+// line keeps its last points. A target off the
 // mesh, or a level without a mesh, is one warning for the level author (per target it is found
 // for), as no line can ever lead there.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -61,9 +64,19 @@ class PathManager : public zv::Behaviour {
   // Says once per destination why no route leads to it, when the fault is the content's.
   void WarnNoRoute(zv::Transform* destination);
 
+  // What the last route was worked out from: its ends (compared bit for bit) and the mesh.
+  struct RouteEnds {
+    glm::vec3 from{0.0f};
+    glm::vec3 to{0.0f};
+    uint64_t mesh = 0;
+  };
+  [[nodiscard]] static bool Same(const RouteEnds& a, const RouteEnds& b);
+
   static zv::Ref<PathManager> instance_;
   std::vector<PathTarget*> found_;    // FindPath's search, kept for its storage
   zv::Ref<zv::Transform> warnedFor_;  // the destination last warned of
+  std::optional<RouteEnds> routed_;   // what `path` was worked out from
+  bool routeFound_ = false;           // whether that found a route
 };
 
 }  // namespace game

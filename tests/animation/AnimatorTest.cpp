@@ -323,6 +323,20 @@ TEST_F(AnimatorTest, AComponentWithOnAnimatorMoveTakesTheRootMotionInstead) {
   tw.Seconds(0.5);
   EXPECT_EQ(taker->calls, 60) << "a disabled component takes nothing";
   EXPECT_NEAR(a->transform()->position().z, 0.8f, 1e-3) << "so the animator applies it again";
+
+  // Takers that come and go while it plays: one added takes the motion from its first frame,
+  // and once it is destroyed the animator moves the object again.
+  auto* late = tw.Find("Hero")->AddComponent<MoveTaker>();
+  tw.Seconds(0.5);
+  EXPECT_EQ(late->calls, 30);
+  EXPECT_NEAR(a->transform()->position().z, 0.8f, 1e-3) << "left to the new taker";
+  tw->Destroy(late);
+  tw.Frames(1);  // it goes at the end of the frame
+  tw.Seconds(0.5);
+  EXPECT_NEAR(a->transform()->position().z, 0.8f + 0.8f, 1e-3);
+  taker->SetEnabled(true);
+  tw.Seconds(0.5);
+  EXPECT_EQ(taker->calls, 90) << "the first taker, enabled again";
 }
 
 TEST_F(AnimatorTest, EventsCallTheStringOperationOncePerLoopPassEvenWhenAFrameJumpsOverThem) {

@@ -83,6 +83,30 @@ TEST(SessionRecorder, TheFileIsAWholeScriptAfterEveryWriteAndEndsAtTheFrameBegun
   EXPECT_EQ(s.steps().back().at, 2.0);
 }
 
+// A long session's file spans many pages; the writes that cross from one to the next go through a
+// copy, and the file stays whole with every step in order and nothing left beside it.
+TEST(SessionRecorder, ALongRecordingStaysWholeAcrossPagesWithNoCopyLeftBeside) {
+  TempDir dir;
+  zv::World world;
+  std::string why;
+  auto recorder = app::SessionRecorder::Start(dir / "bug.json", Header(), world, why);
+  ASSERT_TRUE(recorder) << why;
+  constexpr int kMoves = 400;  // about 14 KB of pointer steps
+  for (int i = 0; i < kMoves; ++i) {
+    recorder->Pointer(static_cast<float>(i), 0.5f * static_cast<float>(i));
+    recorder->FrameStarts((i + 1) / 60.0);
+    const app::RunnerScript s = Read(dir / "bug.json");
+    ASSERT_EQ(s.steps().size(), static_cast<size_t>(i + 3)) << "after move " << i;
+    ASSERT_EQ(s.steps()[static_cast<size_t>(i + 1)].source["pointer"][0].get<float>(),
+              static_cast<float>(i));
+    ASSERT_EQ(s.steps().back().at, (i + 1) / 60.0);
+  }
+  EXPECT_GT(ReadBytes(dir / "bug.json").size(), 3u * 4096u);
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"bug.json"}));
+  recorder->Finish();
+  EXPECT_EQ(Read(dir / "bug.json").steps().size(), static_cast<size_t>(kMoves + 2));
+}
+
 TEST(SessionRecorder, ScriptStepsAreKeptAsWrittenAtTheTimeTheyRanButNotScreenshots) {
   TempDir dir;
   zv::World world;
@@ -122,7 +146,7 @@ TEST(SessionRecorder, ReplacesAnOlderFileWholeAndRefusesAFolderThatIsNotThere) {
 
 // A session killed at any moment leaves a script that replays at least every frame it began.
 TEST(SessionRecorder, AKilledSessionLeavesAWholeScriptThroughItsLastFrame) {
-  for (int killAfter : {0, 1, 7, 40}) {
+  for (int killAfter : {0, 1, 7, 40, 300}) {
     TempDir dir;
     int ack[2];
     ASSERT_EQ(pipe(ack), 0);

@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "storage/TempDir.h"
 #include "storage/TinyDisk.h"
+#include "storage/WithoutRoot.h"
 #include "support/TestWorld.h"
 
 namespace game {
@@ -198,6 +199,29 @@ TEST(DataManagerTest, ChangesMadeWhileTheDiskIsFullStayInTheRecord) {
     EXPECT_EQ(SavedRecord().m_PlayerData.PlayerCoins, 15);
     EXPECT_TRUE(SavedRecord().m_EpisodeData[0].m_LevelData[9].Unlock);
   });
+}
+
+// A save that went through but cannot be read back (the player's file permissions) keeps the
+// record as it was written, rather than losing it with the failed read.
+TEST(DataManagerTest, ARecordThatCannotBeReadBackStaysAsWritten) {
+  TempDir dir;
+  namespace fs = std::filesystem;
+  fs::permissions(dir.Path(), fs::perms::all);  // the child is not the folder's owner as root
+  const std::string seen = zv::storage_test::WithoutRoot::Run([&dir] {
+    Start s(dir);
+    s.dm().SetCoins(10);
+    fs::permissions(dir / "Tarvik.Data", fs::perms::owner_write);
+    s.dm().SetCoins(5);
+    return std::to_string(s.dm().GetCoins());
+  });
+  fs::permissions(dir.Path(), fs::perms::owner_all);
+  std::error_code missing;  // only when the save was moved away
+  fs::permissions(dir / "Tarvik.Data", fs::perms::owner_read | fs::perms::owner_write, missing);
+
+  EXPECT_EQ(seen, "15");
+  for (const std::string& name : dir.Names()) EXPECT_EQ(name.find("damaged"), std::string::npos);
+  Start next(dir);
+  EXPECT_EQ(next.dm().GetCoins(), 15);
 }
 
 }  // namespace

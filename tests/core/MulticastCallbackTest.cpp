@@ -131,6 +131,23 @@ TEST_F(MulticastCallbackTest, ClearingTheListFromAHandlerStillFinishesThisInvoca
   EXPECT_TRUE(cb.empty());
 }
 
+TEST_F(MulticastCallbackTest, AHandlerInvokingAgainSeesTheListAsItIsThen) {
+  // The nested invocation walks the list x changed; the outer one carries on over the list it
+  // began with, although the nested one was the last to hold it.
+  int depth = 0;
+  x.then = [&] {
+    if (depth++ > 0) return;
+    cb.Remove(Hit(y));
+    cb.Add(Hit(z));
+    cb.Invoke();
+    cb.Remove(Hit(z));
+  };
+  cb.Add(Hit(x));
+  cb.Add(Hit(y));
+  EXPECT_THAT(Invoke(), ElementsAre("x.Hit", "x.Hit", "z.Hit", "y.Hit"));
+  EXPECT_THAT(Invoke(), ElementsAre("x.Hit"));
+}
+
 class MulticastCallbackTargetTest : public MulticastCallbackTest {
  protected:
   Watcher* Make(const std::string& name) {
@@ -166,6 +183,19 @@ TEST_F(MulticastCallbackTargetTest, ANewObjectInTheDeadTargetsSlotIsNotCalled) {
   tw->DestroyImmediate(a->gameObject());
   Make("reused");  // likely takes the freed handle slot, maybe even the address
   EXPECT_THAT(Invoke(), IsEmpty());
+}
+
+TEST_F(MulticastCallbackTargetTest, RunsOfOneKindKeepTheOrderAroundDeadTargetsAndOtherKinds) {
+  Watcher* a = Make("a");
+  Watcher* b = Make("b");
+  Watcher* c = Make("c");
+  Watcher* d = Make("d");
+  c->then = [&] { tw->DestroyImmediate(d); };
+  for (const auto& e : {Hit(a), Hit(b), Hit(c), Hit(d), Hit(x), Hit(a), Miss(x), Hit(y), Hit(b)}) {
+    cb.Add(e);
+  }
+  tw->DestroyImmediate(b);
+  EXPECT_THAT(Invoke(), ElementsAre("a.Hit", "c.Hit", "x.Hit", "a.Hit", "x.Miss", "y.Hit"));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/storage/DataFolder.h"
 #include "storage/TempDir.h"
 #include "storage/TinyDisk.h"
+#include "storage/WithoutRoot.h"
 #include "support/TestWorld.h"
 
 namespace game {
@@ -25,6 +26,7 @@ namespace {
 using zv::storage_test::ReadBytes;
 using zv::storage_test::TempDir;
 using zv::storage_test::TinyDisk;
+using zv::storage_test::WithoutRoot;
 using zv::storage_test::WriteBytes;
 
 // A world whose persistent data folder is a fresh temporary folder.
@@ -249,6 +251,45 @@ TEST(SaveLoadDataTest, AFullOrReadOnlyDiskKeepsTheLastSaveAndALaterSaveGoesThrou
       EXPECT_EQ(loaded->m_PlayerData.PlayerCoins, 4);
     });
   }
+}
+
+// A file the system will not let the game read may be sound: it stays in place, untouched, and
+// the load gives nothing (nothing is saved over it), so the progress is all there once it can be
+// read again. Something that is not a file at all is no save and goes aside as damaged.
+TEST(SaveLoadDataTest, AFileThatCannotBeReadStaysInPlace) {
+  SaveFolder f;
+  SaveLoadData::SaveData(WithCoins(1));
+  SaveLoadData::SaveData(WithCoins(2));
+  const std::string saved = ReadBytes(f.File());
+  const std::string backup = ReadBytes(zv::AtomicFile::BackupPath(f.File()));
+  namespace fs = std::filesystem;
+  fs::permissions(f.dir.Path(), fs::perms::all);  // the child may move files, as a player could
+  fs::permissions(f.File(), fs::perms::none);
+
+  const std::string seen = WithoutRoot::Run([] {
+    zv::LogCapture log;
+    std::shared_ptr<GameData> loaded = SaveLoadData::LoadData();
+    return std::string(loaded ? "a record" : "nothing") + ", " +
+           (HasErrorWith(log, "left as it is") ? "logged" : "not logged");
+  });
+  fs::permissions(f.File(), fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions(f.dir.Path(), fs::perms::owner_all);
+
+  EXPECT_EQ(seen, "nothing, logged");
+  EXPECT_FALSE(HasDamagedCopy(f.dir));
+  EXPECT_TRUE(ReadBytes(f.File()) == saved);
+  EXPECT_TRUE(ReadBytes(zv::AtomicFile::BackupPath(f.File())) == backup);
+  std::shared_ptr<GameData> loaded = SaveLoadData::LoadData();
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->m_PlayerData.PlayerCoins, 2);
+
+  fs::remove(f.File());
+  fs::create_directory(f.File());
+  loaded = SaveLoadData::LoadData();
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->m_PlayerData.PlayerCoins, 1) << "read from the backup";
+  EXPECT_TRUE(HasDamagedCopy(f.dir));
+  EXPECT_TRUE(fs::is_regular_file(f.File())) << "the backup is back in place";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/LogCapture.h"
+#include "platform/engine/RoutineScheduler.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "support/Journal.h"
@@ -444,6 +445,56 @@ TEST_F(RoutineTest, ConditionsThatStopOrStartRoutinesAreSafe) {
   EXPECT_THAT(Journal::Matching("stopper"), ElementsAre("stopper frame gone"));
   EXPECT_FALSE(Running(self));
   EXPECT_EQ(started, startedIn + 1);
+}
+
+// A routine that has waited on a condition and then waits frame by frame: the condition, gone
+// with its awaiter, is never checked again.
+TEST_F(RoutineTest, FrameWaitsAfterAConditionDoNotCheckItAgain) {
+  int checks = 0, frames = 0;
+  bool open = false;
+  (void)owner->StartRoutine([](const bool* open, int* checks, int* frames) -> Routine {
+    co_await zv::Until([=] {
+      ++*checks;
+      return *open;
+    });
+    for (;;) {
+      co_await zv::NextFrame();
+      ++*frames;
+    }
+  }(&open, &checks, &frames));
+  tw.Frames(2);
+  open = true;
+  tw.Frames(1);
+  ASSERT_EQ(checks, 4);  // at the start, then once a frame
+  tw.Frames(3);
+  EXPECT_EQ(checks, 4);
+  EXPECT_EQ(frames, 3);
+}
+
+// The scheduler keeps only the low bits of the frame a wait began in: waits go on resuming once a
+// frame, and never twice in one, as the frame count passes 2^32.
+TEST_F(RoutineTest, FrameWaitsKeepTheirPaceAcrossTheFrameCountsLowWordWrapping) {
+  zv::TimeState time;
+  time.frame = (uint64_t{1} << 32) - 2;
+  zv::RoutineScheduler scheduler(time);
+  int resumes = 0;
+  (void)scheduler.Start(owner, [](int* n) -> Routine {
+    for (;;) {
+      co_await zv::NextFrame();
+      ++*n;
+    }
+  }(&resumes));
+  const struct {
+    uint64_t frame;
+    int resumes;
+  } passes[] = {{time.frame, 0},         {(uint64_t{1} << 32) - 1, 1}, {uint64_t{1} << 32, 2},
+                {uint64_t{1} << 32, 2},  {(uint64_t{1} << 32) + 1, 3}, {uint64_t{3} << 32, 4},
+                {(uint64_t{3} << 32), 4}};
+  for (const auto& p : passes) {
+    time.frame = p.frame;
+    scheduler.Tick();
+    EXPECT_EQ(resumes, p.resumes) << "frame " << p.frame;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/level_selection_script.h"
+#include "level/Activity.h"
 #include "level/ActivityManager.h"
 #include "platform/engine/Time.h"
 #include "platform/scene/SceneManager.h"
@@ -21,8 +22,12 @@ class EnvironmentSceneLoadManagerTest : public ::testing::Test {
         {{"name", "Activities"},
          {"components",
           {{{"type", "ActivityManager"},
-            {"Activity", {{{"LevelIndex", 1}, {"m_Activity", {{"ref", "Activities/Lesson"}}}}}}}}},
-         {"children", {{{"name", "Lesson"}, {"components", {{{"type", "Activity"}}}}}}}}};
+            {"Activity",
+             {{{"LevelIndex", 1}, {"m_Activity", {{"ref", "Activities/Lesson"}}}},
+              {{"LevelIndex", 2}, {"m_Activity", {{"ref", "Activities/NextLesson"}}}}}}}}},
+         {"children",
+          {{{"name", "Lesson"}, {"components", {{{"type", "Activity"}}}}},
+           {{"name", "NextLesson"}, {"components", {{{"type", "Activity"}}}}}}}}};
     if (withGameManager) {
       objects.push_back({{"name", "GameManager"}, {"components", {{{"type", "GameManager"}}}}});
     }
@@ -62,6 +67,32 @@ TEST_F(EnvironmentSceneLoadManagerTest, WithoutAGameManagerTheActivityNeverStart
   tw.Frames(30);
   ASSERT_NE(tw.Find("Activities/Lesson"), nullptr);
   EXPECT_FALSE(tw.Find("Activities/Lesson")->activeSelf());
+}
+
+// A scene added while the level runs brings more to the level; the running activity goes on.
+// After a finished level has moved the level index on (as a completed activity's bindings do), a
+// restart would also switch to the next level's activity in place.
+TEST_F(EnvironmentSceneLoadManagerTest, ASceneAddedLaterLeavesTheRunningActivityAlone) {
+  WriteController(true);
+  tw.content().Scene("Extra", {{{"name", "Shelf"}}});
+  LoadEnvironment();
+  ASSERT_TRUE(tw.FramesUntil(
+      [&] {
+        zv::GameObject* lesson = tw.Find("Activities/Lesson");
+        return lesson && lesson->activeSelf();
+      },
+      10));
+  zv::Ref<Activity> running = ActivityManager::Instance()->currentActivity;
+  level_selection_script::level = 2;
+
+  EnvironmentSceneLoadManager::Instance()->LoadScene("Extra");
+
+  ASSERT_TRUE(tw.FramesUntil([&] { return tw->FindScene("Extra") != nullptr; }, 10));
+  tw.Frames(5);
+  EXPECT_NE(tw.Find("Shelf"), nullptr);
+  EXPECT_TRUE(tw.Find("Activities/Lesson")->activeSelf());
+  EXPECT_FALSE(tw.Find("Activities/NextLesson")->activeSelf());
+  EXPECT_EQ(ActivityManager::Instance()->currentActivity, running);
 }
 
 }  // namespace

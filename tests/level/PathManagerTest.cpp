@@ -7,6 +7,7 @@
 #include "level/WalkerFixture.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/LogCapture.h"
+#include "platform/navigation/NavSurface.h"
 #include "platform/render/LineRenderer.h"
 
 namespace game {
@@ -75,6 +76,37 @@ TEST_F(PathManagerTest, TheLineRunsFlatOnTheFloorFromTheTeacherAroundTheDeskToTh
   tw.Frames(1);
   EXPECT_EQ(line.positionCount(), 2);
   EXPECT_NEAR(line.positions.front().x, 4, 0.05f);
+}
+
+// A route between ends that stand still holds until the mesh under it is built again: a desk
+// put in the way then bends it, and taken away straightens it.
+TEST_F(PathManagerTest, AMeshBuiltAgainRoutesBetweenTheSameEndsAgain) {
+  nlohmann::json desk = test::WallBox("Desk", 0, 3, {3, 0.75, 0.8});
+  desk["active"] = false;
+  Start({desk,
+         {{"name", "From"}, {"position", {0, 0, 0.5}}},
+         {{"name", "To"}, {"position", {0, 0, 6}}}});
+  PathManager& pm = Path();
+  zv::Transform* from = tw.Find("From")->transform();
+  zv::Transform* to = tw.Find("To")->transform();
+  pm.SetPath(from, to);
+  const std::vector<glm::vec3> straight = pm.corners;
+  ASSERT_EQ(straight.size(), 2u);
+  pm.SetPath(from, to);
+  EXPECT_EQ(pm.corners, straight);
+
+  auto* surface = tw.Get<zv::NavSurface>("Navigation");
+  tw.Find("Desk")->SetActive(true);
+  surface->Rebuild();
+  pm.SetPath(from, to);
+  EXPECT_GT(pm.corners.size(), 2u) << "around the desk";
+  EXPECT_NEAR(pm.corners.back().z, 6, 0.05f);
+  EXPECT_EQ(Line().positions, pm.corners);
+
+  tw.Find("Desk")->SetActive(false);
+  surface->Rebuild();
+  pm.SetPath(from, to);
+  EXPECT_EQ(pm.corners, straight);
 }
 
 TEST_F(PathManagerTest, TargetsSwitchTheLineOnAndOffThroughShow) {

@@ -65,6 +65,24 @@ TEST_F(NavAgentTest, WalksAroundTheDeskAndStopsAtItsStoppingDistance) {
   EXPECT_GT(At().z, 1.0f) << "on the far side of the desk";
 }
 
+// A level whose only walker starts switched off: the crowd stands idle until she is switched
+// on, then plans, measures and walks her as any other.
+TEST_F(NavAgentTest, AWalkerSwitchedOnLateIsPlannedAndWalkedAsAnyOther) {
+  nlohmann::json walker = Walker("Walker", 0, -3, {{"stoppingDistance", 0.5}});
+  walker["active"] = false;
+  Load({Box("Desk", 0, 0, {3, 0.75, 0.8}), walker});
+  tw.Seconds(1);
+  tw.Find("Walker")->SetActive(true);
+  NavAgent& a = Agent();
+  ASSERT_TRUE(a.SetDestination({0, 0, 3}));
+  tw.Frames(3);
+  EXPECT_FALSE(a.pathPending());
+  EXPECT_EQ(a.pathStatus(), NavPathStatus::Complete);
+  EXPECT_GT(a.remainingDistance(), 6.5f) << "measured along the way round the desk";
+  ASSERT_TRUE(tw.FramesUntil([&] { return a.remainingDistance() <= 0.5f; }, 60 * 10));
+  EXPECT_GT(At().z, 1.0f) << "on the far side of the desk";
+}
+
 TEST_F(NavAgentTest, TheObjectFollowsTheAgentButKeepsItsHeadingUnlessAskedToTurn) {
   Load({Walker("Walker", -3, 0), Walker("Turner", -3, 2, {{"updateRotation", true}}),
         Walker("Ghost", -3, -2, {{"updatePosition", false}})});

@@ -1,6 +1,6 @@
 // Ray casts through Physics: what a hit reports for each collider kind and scale, layer masks,
-// triggers, the nearest of several, rays that cannot hit, colliders moved by hand, and bodies made
-// of several colliders.
+// triggers, the nearest of several, rays that cannot hit, colliders moved by hand, triggers carried
+// by moving bodies, and bodies made of several colliders.
 
 #include "platform/physics/Physics.h"
 
@@ -300,6 +300,33 @@ TEST(PhysicsTest, AStaticColliderMovedByHandIsHitAtItsNewPlace) {
   Physics::SyncTransforms();
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 10.0f));
   EXPECT_NEAR(hit.distance, 3, 1e-4);
+}
+
+TEST(PhysicsTest, ATriggerCarriedByAMovingBodyIsHitWhereTheStepLeftIt) {
+  TestWorld tw;
+  zv::GameObject* o = Object(tw, "Walker", {0, 0, 0});
+  auto* rb = o->AddComponent<zv::Rigidbody>();
+  rb->useGravity = false;
+  zv::GameObject* hand = Object(tw, "Hand", {0, 0, 0});
+  hand->transform()->SetParent(o->transform());
+  auto* sphere = hand->AddComponent<zv::SphereCollider>();
+  sphere->radius = 0.1f;
+  sphere->isTrigger = true;
+  tw.Frames(1);
+  rb->SetVelocity({10, 0, 0});
+  for (int i = 0; i < 10; ++i) {
+    tw.Frames(1);
+    const float x = o->transform()->position().x;
+    // Straight down through the trigger as the last step left it, and where it was before.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({x, 5, 0}, {0, -1, 0}, hit, 10.0f, zv::Physics::kAllLayers,
+                                 QueryTriggerInteraction::Collide))
+        << "frame " << i << " at x = " << x;
+    EXPECT_EQ(hit.collider, sphere);
+    EXPECT_NEAR(hit.distance, 4.9, 1e-3);
+    EXPECT_FALSE(Physics::Raycast({x - 0.5f, 5, 0}, {0, -1, 0}, 10.0f, zv::Physics::kAllLayers,
+                                  QueryTriggerInteraction::Collide));
+  }
 }
 
 TEST(PhysicsTest, DisabledAndDestroyedCollidersAreNoLongerHit) {

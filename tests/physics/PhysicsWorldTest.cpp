@@ -163,6 +163,34 @@ TEST(PhysicsWorldTest, ChildCollidersReportToTheirObjectAndToTheRigidbodysObject
   EXPECT_THAT(heroProbe->calls, ElementsAre("Enter(Zone)"));
 }
 
+TEST(PhysicsWorldTest, TriggersABodyCarriesMeetOtherBodiesButNeverItsOwnParts) {
+  TestWorld tw;
+  // A body with a solid ball and two trigger hands overlapping each other and the ball; the right
+  // hand reaches into another body's ball.
+  Ball hero = MakeBall(tw, {0, 0, 0});
+  hero.object->name = "Hero";
+  hero.collider->radius = 0.5f;
+  auto hand = [&](const char* name, float x) {
+    zv::GameObject* o = Object(tw, name, {x, 0, 0});
+    o->transform()->SetParent(hero.object->transform());
+    auto* sphere = o->AddComponent<zv::SphereCollider>();
+    sphere->radius = 0.3f;
+    sphere->isTrigger = true;
+    return o->AddComponent<TestTriggerProbe>();
+  };
+  TestTriggerProbe* left = hand("LeftHand", 0.3f);
+  TestTriggerProbe* right = hand("RightHand", 0.5f);
+  Ball other = MakeBall(tw, {1.2f, 0, 0}, true);
+  other.object->name = "Other";
+  other.collider->radius = 0.5f;
+
+  Steps(tw, 3);
+  EXPECT_THAT(left->calls, IsEmpty());
+  EXPECT_THAT(right->calls, ElementsAre("Enter(Other)"));
+  EXPECT_THAT(hero.probe->calls, ElementsAre("Enter(Other)"));
+  EXPECT_THAT(other.probe->calls, ElementsAre("Enter(RightHand)"));
+}
+
 struct LeaveCase {
   const char* name;
   std::function<void(TestWorld&, Ball&)> leave;

@@ -6,9 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/LogCapture.h"
 #include "platform/render/BoneAttachment.h"
 #include "support/TestWorld.h"
 
@@ -181,6 +187,171 @@ TEST(HumanoidModel, KeepsItsHeadAnchorAtTheFaceStandingOrSeated) {
   tw.Seconds(1.0);
   EXPECT_LT(anchor->position().y, 1.3f);
   EXPECT_NEAR(glm::distance(anchor->position(), figure->FacePosition()), 0.0f, 0.05f);
+}
+
+// A joint composed from the general axis-angle rotations about the bone's axes, in full 4x4
+// products: what a bone's matrix must equal, entry for entry.
+glm::mat4 FullJoint(const glm::mat4& parent, const HumanoidPose& pose, int b) {
+  glm::vec3 offset = HumanoidPose::kOffsets[b];
+  if (b == Bone::kHips) offset += pose.hips;
+  const glm::vec3 a = glm::radians(pose.angles[b]);
+  const glm::mat4 rotation = glm::rotate(glm::mat4(1.0f), a.y, glm::vec3(0, 1, 0)) *
+                             glm::rotate(glm::mat4(1.0f), a.x, glm::vec3(1, 0, 0)) *
+                             glm::rotate(glm::mat4(1.0f), a.z, glm::vec3(0, 0, 1));
+  return parent * glm::translate(glm::mat4(1.0f), offset) * rotation;
+}
+
+TEST(HumanoidModel, BoneMatricesEqualTheFullRotationProducts) {
+  zvtest::TestWorld tw;
+  tw.content().Asset("kid.controller.json", nlohmann::json::parse(R"({
+    "type": "AnimatorController", "default": "Walk",
+    "parameters": [ { "name": "pose", "kind": "int", "default": 7 } ],
+    "states": [ { "name": "Walk", "length": 1, "loop": true }, { "name": "Run", "length": 0.7, "loop": true },
+                { "name": "Sit", "length": 2, "loop": true }, { "name": "Wave", "length": 1.3, "loop": true } ] })"));
+  nlohmann::json kid = Figure();
+  kid[0]["children"][0]["components"][0]["height"] = 1.55;
+  tw.Load(kid);
+  auto* figure = tw.Get<HumanoidModel>("Kid/Model");
+  auto* animator = tw.Get<zv::Animator>("Kid");
+  zv::Transform* body = tw.Find("Kid")->transform();
+  // Standing square to the world (a root full of exact zeros), turned a quarter, and leaning.
+  const glm::quat facings[] = {glm::quat(1, 0, 0, 0), zv::QuatFromEuler({0, 90, 0}),
+                               zv::QuatFromEuler({7, -131, 3})};
+  for (const char* state : {"Walk", "Run", "Sit", "Wave"}) {
+    animator->CrossFade(state, 0.0f);
+    for (int frames : {1, 13, 29}) {
+      tw.Frames(frames);
+      for (const glm::quat& facing : facings) {
+        body->SetPositionAndRotation({1.5f, 0.0f, -2.25f}, facing);
+        std::array<glm::mat4, HumanoidPose::kBoneCount> full;
+        const glm::mat4 root =
+            glm::scale(figure->transform()->localToWorldMatrix(), glm::vec3(1.55f / 1.7f));
+        for (int b = 0; b < HumanoidPose::kBoneCount; ++b) {
+          const int parent = HumanoidPose::kParents[b];
+          full[b] = FullJoint(parent < 0 ? root : full[parent], figure->pose(), b);
+          EXPECT_EQ(figure->BoneMatrix(b), full[b]) << state << " bone " << b;
+        }
+      }
+    }
+  }
+}
+
+// The figure follows the nearest animator up from it that has a controller and is enabled, as
+// animators come, go, turn on and off and the figure moves in the hierarchy.
+TEST(HumanoidModel, FollowsTheNearestEnabledAnimatorAsTheHierarchyChanges) {
+  zvtest::TestWorld tw;
+  tw.content().Asset("seat.controller.json", nlohmann::json::parse(R"({
+    "type": "AnimatorController", "default": "Sit",
+    "parameters": [ { "name": "pose", "kind": "int", "default": 1 } ],
+    "states": [ { "name": "Sit", "length": 2, "loop": true, "speed": 0 } ] })"));
+  tw.Load(nlohmann::json::parse(R"([
+    { "name": "Desk", "components": [ { "type": "Animator", "controller": { "asset": "seat.controller.json" } } ] },
+    { "name": "Kid", "components": [ { "type": "Animator", "controller": { "asset": "seat.controller.json" } } ],
+      "children": [ { "name": "Model", "components": [ { "type": "Animator" } ],
+        "children": [ { "name": "Figure", "components": [ { "type": "HumanoidModel" } ] } ] } ] } ])"));
+  auto* figure = tw.Get<HumanoidModel>("Kid/Model/Figure");
+  auto* kid = tw.Get<zv::Animator>("Kid");
+  auto* model = tw.Get<zv::Animator>("Kid/Model");
+  auto* desk = tw.Get<zv::Animator>("Desk");
+  kid->SetInteger("pose", 4);
+  desk->SetInteger("pose", 9);
+  // Which seated variant the figure shows now (0: none, it stands idle).
+  const auto shown = [&] {
+    tw.Frames(1);
+    figure->Follow(100.0f);  // all the way to the target
+    for (int variant = 1; variant <= 12; ++variant) {
+      if (figure->pose().angles == HumanoidPose::ForState("Sit", 0.0f, variant, false).angles) {
+        return variant;
+      }
+    }
+    return 0;
+  };
+  EXPECT_EQ(shown(), 4) << "the model's own animator has no controller";
+  struct Step {
+    const char* change;
+    std::function<void()> act;
+    int variant;
+  };
+  const Step steps[] = {
+      {"the nearer animator gets a controller",
+       [&] {
+         model->SetController(kid->controller);
+         model->SetInteger("pose", 6);
+       },
+       6},
+      {"the nearer animator is disabled", [&] { model->SetEnabled(false); }, 4},
+      {"it is enabled again (and starts over)", [&] { model->SetEnabled(true); }, 1},
+      {"an animator is added on the figure's own object",
+       [&] {
+         auto* own = tw.Find("Kid/Model/Figure")->AddComponent<zv::Animator>();
+         own->SetController(kid->controller);
+         own->SetInteger("pose", 11);
+       },
+       11},
+      {"that one is destroyed", [&] { tw->Destroy(tw.Get<zv::Animator>("Kid/Model/Figure")); }, 1},
+      {"the model moves under the desk, its animator off",
+       [&] {
+         model->SetEnabled(false);
+         tw.Find("Kid/Model")->transform()->SetParent(tw.Find("Desk")->transform());
+       },
+       9},
+      {"the desk's animator loses its controller", [&] { desk->SetController(nullptr); }, 0},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(shown(), step.variant) << step.change;
+  }
+}
+
+// The seated variant and the clap are read from wherever the controller keeps them, also after
+// the controller is swapped for one that keeps them elsewhere; one of another kind is read as
+// none, with one warning.
+TEST(HumanoidModel, ReadsPoseAndClapFromEachControllerItIsGiven) {
+  zvtest::TestWorld tw;
+  tw.content().Asset("a.controller.json", nlohmann::json::parse(R"({
+    "type": "AnimatorController", "default": "Sit",
+    "parameters": [ { "name": "pose", "kind": "int", "default": 3 }, { "name": "clap", "kind": "bool" } ],
+    "states": [ { "name": "Sit", "length": 2, "loop": true } ] })"));
+  tw.content().Asset("b.controller.json", nlohmann::json::parse(R"({
+    "type": "AnimatorController", "default": "Sit",
+    "parameters": [ { "name": "speed", "kind": "float" }, { "name": "clap", "kind": "bool", "default": true },
+                    { "name": "pose", "kind": "int", "default": 8 } ],
+    "states": [ { "name": "Sit", "length": 2, "loop": true } ] })"));
+  tw.content().Asset("c.controller.json", nlohmann::json::parse(R"({
+    "type": "AnimatorController", "default": "Sit",
+    "parameters": [ { "name": "pose", "kind": "float", "default": 5 } ],
+    "states": [ { "name": "Sit", "length": 2, "loop": true } ] })"));
+  tw.Load(nlohmann::json::parse(R"([
+    { "name": "Kid", "components": [ { "type": "Animator", "controller": { "asset": "a.controller.json" } } ],
+      "children": [ { "name": "Figure", "components": [ { "type": "HumanoidModel" } ] } ] },
+    { "name": "B", "components": [ { "type": "Animator", "controller": { "asset": "b.controller.json" } } ] },
+    { "name": "C", "components": [ { "type": "Animator", "controller": { "asset": "c.controller.json" } } ] } ])"));
+  auto* figure = tw.Get<HumanoidModel>("Kid/Figure");
+  auto* kid = tw.Get<zv::Animator>("Kid");
+  const auto follows = [&](int variant, bool clap) {
+    tw.Frames(1);
+    figure->Follow(100.0f);
+    return figure->pose().angles ==
+           HumanoidPose::ForState("Sit", kid->normalizedTime(), variant, clap).angles;
+  };
+  EXPECT_TRUE(follows(3, false));
+  kid->SetBool("clap", true);
+  kid->SetInteger("pose", 5);
+  EXPECT_TRUE(follows(5, true));
+  kid->SetController(tw.Get<zv::Animator>("B")->controller);
+  EXPECT_TRUE(follows(8, true));
+  kid->SetBool("clap", false);
+  EXPECT_TRUE(follows(8, false));
+
+  zv::LogCapture log;
+  kid->SetController(tw.Get<zv::Animator>("C")->controller);
+  EXPECT_TRUE(follows(0, false));
+  EXPECT_TRUE(follows(0, false));
+  int warnings = 0;
+  for (const zv::LogEntry& e : log.Entries()) {
+    warnings += e.level == zv::LogLevel::Warning && e.text.find("'pose'") != std::string::npos;
+  }
+  EXPECT_EQ(warnings, 1) << log.Dump();
 }
 
 }  // namespace

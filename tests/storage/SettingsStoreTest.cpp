@@ -25,6 +25,7 @@
 #include "platform/engine/LogCapture.h"
 #include "storage/TempDir.h"
 #include "storage/TinyDisk.h"
+#include "storage/WithoutRoot.h"
 
 namespace zv {
 namespace {
@@ -32,6 +33,7 @@ namespace {
 using storage_test::ReadBytes;
 using storage_test::TempDir;
 using storage_test::TinyDisk;
+using storage_test::WithoutRoot;
 using storage_test::WriteBytes;
 using testing::AllOf;
 using testing::ElementsAre;
@@ -473,25 +475,7 @@ std::string InReadOnlyFolder(const std::filesystem::path& folder,
       folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
                   std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
                   std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
-  int out[2];
-  if (pipe(out) != 0) return "no pipe";
-  const pid_t child = fork();
-  if (child == 0) {
-    close(out[0]);
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
-    const std::string result = body();
-    [[maybe_unused]] const ssize_t n = write(out[1], result.data(), result.size());
-    _exit(0);
-  }
-  close(out[1]);
-  std::string result;
-  char buffer[256];
-  ssize_t n = 0;
-  while ((n = read(out[0], buffer, sizeof buffer)) > 0)
-    result.append(buffer, static_cast<size_t>(n));
-  close(out[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
+  const std::string result = WithoutRoot::Run(body);
   std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
   return result;
 }
@@ -760,7 +744,9 @@ TEST(SettingsStoreTest, AFullOrReadOnlyDiskAtStartKeepsTheFileAndCatchesUpLater)
       EXPECT_THAT(Errors(log), ElementsAre(AllOf(HasSubstr(file.string()),
                                                  HasSubstr("progress will not be kept"))));
       EXPECT_THAT(MovedAside(disk.Folder()), IsEmpty());
-      if (c.hadFile) EXPECT_TRUE(ReadBytes(file) == before);
+      if (c.hadFile) {
+        EXPECT_TRUE(ReadBytes(file) == before);
+      }
 
       if (c.readOnly) {
         disk.SetReadOnly(false);

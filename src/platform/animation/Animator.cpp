@@ -184,6 +184,18 @@ int Animator::GetInteger(std::string_view name) const {
   return i < 0 ? 0 : values_[i].integer;
 }
 
+bool Animator::GetBoolAt(int index) const {
+  Sync();
+  if (!built_ || index < 0 || index >= static_cast<int>(values_.size())) return false;
+  return built_->parameters()[index].kind == Kind::Bool && values_[index].flag;
+}
+
+int Animator::GetIntegerAt(int index) const {
+  Sync();
+  if (!built_ || index < 0 || index >= static_cast<int>(values_.size())) return 0;
+  return built_->parameters()[index].kind == Kind::Int ? values_[index].integer : 0;
+}
+
 void Animator::SetTrigger(std::string_view name) {
   const int i = ParameterIndex(name, Kind::Trigger);
   if (i >= 0) values_[i].flag = true;
@@ -241,6 +253,12 @@ bool Animator::IsInState(std::string_view name) const {
 std::string Animator::currentStateName() const {
   Sync();
   return built_ && current_.state >= 0 ? built_->states()[current_.state].name : std::string();
+}
+
+std::string_view Animator::currentStateView() const {
+  Sync();
+  return built_ && current_.state >= 0 ? std::string_view(built_->states()[current_.state].name)
+                                       : std::string_view();
 }
 
 bool Animator::isInTransition() const {
@@ -464,20 +482,26 @@ bool Animator::FinishFade() {
 void Animator::HandOverRootMotion() {
   if (!built_) return;
   const Ref<Animator> self(this);
-  // The other components, kept between frames (moved out while in use, for a nested hand-over).
-  std::vector<Ref<Component>> others = std::move(others_);
-  others.clear();
-  for (const auto& c : gameObject()->components()) {
-    if (c.get() != this) others.emplace_back(c.get());
+  // Only components that may take the motion can do anything here; the list of them is kept
+  // until the hierarchy changes (moved out while in use, so a nested hand-over gathers its own).
+  const uint64_t version = world().hierarchyVersion();
+  std::vector<Ref<Component>> takers = std::move(takers_);
+  if (takersVersion_ != version) {
+    takers.clear();
+    for (const auto& c : gameObject()->components()) {
+      if (c.get() != this && c->MayTakeAnimatorMove()) takers.emplace_back(c.get());
+    }
   }
+  takersVersion_ = 0;
   bool handled = false;
-  for (const Ref<Component>& ref : others) {
+  for (const Ref<Component>& ref : takers) {
     Component* c = ref.Get();
     if (!c || !c->isActiveAndEnabled()) continue;
     handled = c->HandOverAnimatorMove() || handled;
     if (!self) return;
   }
-  others_ = std::move(others);
+  takers_ = std::move(takers);
+  takersVersion_ = version;
   if (handled || !applyRootMotion) return;
   Transform* t = transform();
   t->SetPositionAndRotation(t->position() + deltaPosition_,

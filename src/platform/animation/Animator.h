@@ -33,6 +33,7 @@
 //   - Unknown parameter or state names, or a parameter used as another kind, log one warning per
 //     name and do nothing (reads give 0 / false). Without a controller nothing happens at all.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -83,6 +84,11 @@ class Animator : public Behaviour {
   void SetInteger(std::string_view name, int value);
   // An int parameter's value; 0 when unknown.
   [[nodiscard]] int GetInteger(std::string_view name) const;
+  // Parameter values by their place in the controller (AnimatorController::FindParameter), for
+  // readers that ask every frame: no name lookup, no warning. False / 0 for a place out of range
+  // or a parameter of another kind.
+  [[nodiscard]] bool GetBoolAt(int index) const;
+  [[nodiscard]] int GetIntegerAt(int index) const;
   // Sets a trigger; it stays set until a transition that tests it is taken.
   void SetTrigger(std::string_view name);
   // Unsets a trigger.
@@ -97,6 +103,9 @@ class Animator : public Behaviour {
   [[nodiscard]] bool IsInState(std::string_view name) const;
   // The current state's name; "" without a controller.
   [[nodiscard]] std::string currentStateName() const;
+  // The same without a copy, for readers that ask every frame; it lasts until the controller
+  // changes.
+  [[nodiscard]] std::string_view currentStateView() const;
   // True while a cross-fade runs.
   [[nodiscard]] bool isInTransition() const;
   // The current state's clip time in clip lengths (see the header comment).
@@ -171,7 +180,10 @@ class Animator : public Behaviour {
   glm::vec3 deltaPosition_{0.0f};
   glm::quat deltaRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable std::set<std::string, std::less<>> warned_;
-  std::vector<Ref<Component>> others_;  // HandOverRootMotion's list, kept between frames
+  // The object's other components that may take the root motion (not yet known not to), in
+  // their order, as the world's hierarchy stood at takersVersion_ (0: to be gathered).
+  std::vector<Ref<Component>> takers_;
+  uint64_t takersVersion_ = 0;
 };
 
 }  // namespace zv

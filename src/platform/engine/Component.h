@@ -76,6 +76,8 @@ class Component : public Object {
     OnAnimatorMove();
     return !self || !(noTick_ & kTickAnimatorMove);
   }
+  // False once this type turned out not to override OnAnimatorMove; it never takes it again.
+  [[nodiscard]] bool MayTakeAnimatorMove() const { return !(noTick_ & kTickAnimatorMove); }
 
  private:
   friend class GameObject;

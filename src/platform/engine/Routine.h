@@ -35,22 +35,29 @@ enum class WaitKind : uint8_t { Frame, GameSeconds, RealSeconds, Condition, Rout
 
 namespace detail {
 
-// One routine's wait: the awaiter records what it waits for, the routines phase reads it. Only
-// the field of its kind is meaningful.
-struct Wait {
-  // A condition and its check; the condition lives in the suspended coroutine's frame.
-  struct Check {
-    bool (*holds)(void*);
-    void* condition;
-  };
-  uint64_t frame = 0;  // the frame it began in (the routine's last resume), set by the scheduler
-  union {
-    double target = 0;  // GameSeconds, RealSeconds: the clock reading at which it ends
-    uint64_t routine;   // Routine: the id of the routine awaited
-    Check check;        // Condition
-  };
-  WaitKind kind = WaitKind::Frame;
+// A condition a routine waits on. The awaiter that holds it stays in the waiting routine's frame
+// for the wait, so the scheduler keeps only its address.
+struct ConditionCheck {
+  bool (*holds)(ConditionCheck&) = nullptr;
 };
+
+// One routine's wait: the awaiter records what it waits for, the routines phase reads it. Only
+// the field of its kind is meaningful. Sixteen bytes, with the scheduler's flags for the routine
+// in what would be padding, so the scheduler keeps two routines to a cache line.
+struct Wait {
+  // The frame it began in (the routine's last resume), set by the scheduler. The low 32 bits:
+  // it is only ever compared for equality with the frame count, so it wraps harmlessly.
+  uint32_t frame = 0;
+  WaitKind kind = WaitKind::Frame;
+  bool running = false;  // the scheduler's: inside its own resume
+  bool stopped = false;  // the scheduler's: ended (its frame goes once it is not running)
+  union {
+    double target = 0;          // GameSeconds, RealSeconds: the clock reading at which it ends
+    uint64_t routine;           // Routine: the id of the routine awaited
+    ConditionCheck* condition;  // Condition
+  };
+};
+static_assert(sizeof(Wait) == 16);
 
 }  // namespace detail
 
@@ -123,9 +130,13 @@ uint64_t StartChild(Routine::Handle parent, Routine child);
 
 }  // namespace detail
 
+// The next frame. The scheduler marks every routine's wait as this one before resuming it, so
+// waiting a frame, what most routines do at every resume, writes nothing.
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const { detail::BeginWait(h, WaitKind::Frame); }
+  void await_suspend([[maybe_unused]] Routine::Handle h) const {
+    ZV_ASSERT(h.promise().wait != nullptr);  // awaited inside a routine that was never started
+  }
   void await_resume() const noexcept {}
 };
 
@@ -155,18 +166,18 @@ struct RealSeconds {
 // callable returning bool (usually a lambda). It stays in the waiting routine's frame: nothing is
 // copied or allocated for the wait.
 template <class Condition>
-struct Until {
+struct Until : detail::ConditionCheck {
   Condition condition;
-  explicit Until(Condition c) : condition(std::move(c)) {}
+  explicit Until(Condition c) : detail::ConditionCheck{&Holds}, condition(std::move(c)) {}
   bool await_ready() { return static_cast<bool>(condition()); }
   void await_suspend(Routine::Handle h) {
-    detail::BeginWait(h, WaitKind::Condition).check = {&Holds, this};
+    detail::BeginWait(h, WaitKind::Condition).condition = this;
   }
   void await_resume() const noexcept {}
 
  private:
-  static bool Holds(void* self) {
-    return static_cast<bool>(static_cast<Until*>(self)->condition());
+  static bool Holds(detail::ConditionCheck& self) {
+    return static_cast<bool>(static_cast<Until&>(self).condition());
   }
 };
 

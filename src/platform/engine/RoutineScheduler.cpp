@@ -51,14 +51,15 @@ struct RoutineScheduler::Hold {
 Component* RoutineScheduler::OwnerOf(Routine::Handle h) {
   // The wait a routine's promise points at is the first member of its entry.
   static_assert(std::is_standard_layout_v<Entry> && offsetof(Entry, wait) == 0);
-  return reinterpret_cast<const Entry*>(h.promise().wait)->owner.Get();
+  const Entry& e = *reinterpret_cast<const Entry*>(h.promise().wait);
+  return static_cast<Component*>(Object::Lookup(e.ownerIndex, e.ownerGeneration));
 }
 
 RoutineScheduler::~RoutineScheduler() {
   // By index: a dying routine's locals may still stop or start routines.
   const Hold hold(*this);
   for (size_t i = 0; i < entries_.size(); ++i) {
-    entries_[i].stopped = true;
+    entries_[i].wait.stopped = true;
     if (entries_[i].handle) std::exchange(entries_[i].handle, nullptr).destroy();
   }
 }
@@ -69,13 +70,16 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
   const size_t at = entries_.size();
   const Entry* before = entries_.data();
   Entry& e = entries_.emplace_back();
-  e.id = nextId_++;
+  const uint64_t id = nextId_++;
+  ids_.push_back(id);
   e.handle = h;
-  e.owner = Ref<Component>(owner);
+  if (owner) {
+    e.ownerIndex = owner->HandleIndex();
+    e.ownerGeneration = owner->HandleGeneration();
+  }
   h.promise().time = time_;
   // The array moved as it grew: every routine's wait is somewhere else now.
   Rebind(entries_.data() == before ? at : 0);
-  const uint64_t id = e.id;
   const Hold hold(*this);
   Resume(at, time_->frame);
   return RoutineHandle{id};
@@ -92,18 +96,20 @@ void RoutineScheduler::Rebind(size_t first) {
   ZV_ASSERT(holds_ > 0);
   // By index: the routine may start others, which grows the array.
   const Routine::Handle h = entries_[at].handle;
-  entries_[at].wait.frame = frame;  // any wait it begins now begins in this frame
-  entries_[at].running = true;
+  // Any wait it begins now begins in this frame, and is a frame's unless its awaiter says else.
+  entries_[at].wait.frame = static_cast<uint32_t>(frame);
+  entries_[at].wait.kind = WaitKind::Frame;
+  entries_[at].wait.running = true;
   h.resume();
-  entries_[at].running = false;
-  if (entries_[at].stopped || h.done()) Finish(at);
+  entries_[at].wait.running = false;
+  if (entries_[at].wait.stopped || h.done()) Finish(at);
 }
 
 void RoutineScheduler::Finish(size_t at) {
   Entry& e = entries_[at];
-  e.stopped = true;
+  e.wait.stopped = true;
   finished_ = true;
-  if (e.handle && !e.running) {
+  if (e.handle && !e.wait.running) {
     // Destroying the frame runs its locals' destructors, which may stop or start other routines.
     const Hold hold(*this);
     std::exchange(e.handle, nullptr).destroy();
@@ -112,38 +118,39 @@ void RoutineScheduler::Finish(size_t at) {
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
-  if (const size_t at = IndexOf(handle.id); at != npos && !entries_[at].stopped) Finish(at);
+  if (const size_t at = IndexOf(handle.id); at != npos && !entries_[at].wait.stopped) Finish(at);
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
   if (entries_.empty()) return;
   const Hold hold(*this);
   // Compared by handle, so an owner that is gone and one that took its place never match.
-  const Ref<Component> key(const_cast<Component*>(owner));  // only its handle is read
+  const uint32_t index = owner ? owner->HandleIndex() : 0;
+  const uint32_t generation = owner ? owner->HandleGeneration() : 0;
   // Only the routines there were: one started by a dying routine's locals is not this call's.
   const size_t n = entries_.size();
   for (size_t i = 0; i < n; ++i) {
     const Entry& e = entries_[i];
-    if (!e.stopped && (owner == nullptr || e.owner == key)) Finish(i);
+    if (e.wait.stopped) continue;
+    if (!owner || (e.ownerIndex == index && e.ownerGeneration == generation)) Finish(i);
   }
 }
 
 bool RoutineScheduler::IsRunning(uint64_t id) const {
   const size_t at = IndexOf(id);
-  return at != npos && !entries_[at].stopped;
+  return at != npos && !entries_[at].wait.stopped;
 }
 
 size_t RoutineScheduler::Count() const {
-  return static_cast<size_t>(
-      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.stopped; }));
+  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                           [](const Entry& e) { return !e.wait.stopped; }));
 }
 
 size_t RoutineScheduler::IndexOf(uint64_t id) const {
   if (id == 0) return npos;
   // Ids grow in the table's order, so a binary search finds one.
-  auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
-                             [](const Entry& e, uint64_t v) { return e.id < v; });
-  return it != entries_.end() && it->id == id ? static_cast<size_t>(it - entries_.begin()) : npos;
+  auto it = std::lower_bound(ids_.begin(), ids_.end(), id);
+  return it != ids_.end() && *it == id ? static_cast<size_t>(it - ids_.begin()) : npos;
 }
 
 void RoutineScheduler::Tick() {
@@ -160,29 +167,38 @@ bool RoutineScheduler::Due(const detail::Wait& w) const {
     case WaitKind::RealSeconds:
       return Reached(time_->realTime, w.target);
     case WaitKind::Condition:
-      return !w.check.holds || w.check.holds(w.check.condition);
+      return !w.condition || w.condition->holds(*w.condition);
     case WaitKind::Routine:
       return !IsRunning(w.routine);
   }
   return false;
 }
 
+namespace {
+constexpr size_t kFramesAhead = 8;
+}  // namespace
+
 void RoutineScheduler::ResumeDue() {
   if (entries_.empty()) return;
   const Hold hold(*this);
   const uint64_t frame = time_->frame;
+  const auto stamp = static_cast<uint32_t>(frame);
   // Routines started during this pass were already run to their first wait.
   const size_t n = entries_.size();
   for (size_t i = 0; i < n; ++i) {
+    // The pass is bound by fetching each coroutine frame; ask for the ones a few routines ahead
+    // while this one runs.
+    if (i + kFramesAhead < n) __builtin_prefetch(entries_[i + kFramesAhead].handle.address());
     const Entry& e = entries_[i];
-    if (e.stopped || e.running || e.wait.frame >= frame) continue;
-    if (!e.owner) {
+    if (e.wait.stopped || e.wait.running || e.wait.frame == stamp) continue;
+    // The owner's handle was taken from a live component (or is none, slot 0, which never lives).
+    if (!Object::Alive(e.ownerIndex, e.ownerGeneration)) [[unlikely]] {
       Finish(i);
       continue;
     }
     // Most routines wait a frame at a time: that case asks nothing more. A condition may stop its
     // own routine.
-    if (e.wait.kind != WaitKind::Frame && (!Due(e.wait) || entries_[i].stopped)) continue;
+    if (e.wait.kind != WaitKind::Frame && (!Due(e.wait) || entries_[i].wait.stopped)) continue;
     Resume(i, frame);
   }
 }
@@ -231,10 +247,17 @@ void RoutineScheduler::Compact() {
   if (!finished_ || holds_ > 0) return;
   finished_ = false;
   // In place and in order; the survivors from the first gap on are told where they went.
-  const auto gone = [](const Entry& e) { return e.stopped && !e.handle; };
+  const auto gone = [](const Entry& e) { return e.wait.stopped && !e.handle; };
   const size_t first =
       static_cast<size_t>(std::find_if(entries_.begin(), entries_.end(), gone) - entries_.begin());
-  std::erase_if(entries_, gone);
+  size_t out = first;
+  for (size_t i = first; i < entries_.size(); ++i) {
+    if (gone(entries_[i])) continue;
+    entries_[out] = entries_[i];
+    ids_[out++] = ids_[i];
+  }
+  entries_.resize(out);
+  ids_.resize(out);
   Rebind(first);
 }
 

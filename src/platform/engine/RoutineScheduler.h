@@ -3,11 +3,11 @@
 // (Behaviour::Invoke), and once per frame resumes the routines whose wait is over, then makes the
 // calls that are due.
 //
-// The routines sit in one array in the order they were started, one cache line each: the
-// coroutine, its owner's handle and its wait, which the awaiters write in place. A frame's pass
-// reads the array front to back and touches a coroutine frame only to resume it. Entries move
-// when the array grows or ended routines are dropped (never during a pass); each coroutine is then
-// told where its wait went.
+// The routines sit in one array in the order they were started, two to a cache line: the
+// coroutine, its owner's handle and its wait, which the awaiters write in place; their ids sit in
+// an array of their own beside it. A frame's pass reads the array front to back and touches a
+// coroutine frame only to resume it. Entries move when the array grows or ended routines are
+// dropped (never during a pass); each coroutine is then told where its wait went.
 
 #include <string>
 #include <string_view>
@@ -55,15 +55,15 @@ class RoutineScheduler {
   [[nodiscard]] static Component* OwnerOf(Routine::Handle h);
 
  private:
-  // One started routine: what it waits for, its coroutine and its owner.
-  struct alignas(64) Entry {
+  // One started routine: what it waits for (with the scheduler's flags), its coroutine and its
+  // owner's handle.
+  struct alignas(32) Entry {
     detail::Wait wait;
     Routine::Handle handle;  // null once its frame is gone
-    Ref<Component> owner;
-    uint64_t id = 0;
-    bool running = false;  // inside its own resume
-    bool stopped = false;
+    uint32_t ownerIndex = 0;
+    uint32_t ownerGeneration = 0;
   };
+  static_assert(sizeof(Entry) == 32);
 
   struct ScheduledCall {
     Ref<Component> owner;
@@ -92,6 +92,7 @@ class RoutineScheduler {
   const TimeState* time_;
   uint64_t nextId_ = 1;
   std::vector<Entry> entries_;
+  std::vector<uint64_t> ids_;  // the id of each entry, at the same index
   std::vector<ScheduledCall> calls_;
   int holds_ = 0;                // walks by index under way: entries must not move
   bool finished_ = false;        // a routine ended since the last Compact (else nothing to drop)

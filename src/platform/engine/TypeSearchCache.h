@@ -24,6 +24,8 @@ class TypeSearchCache {
 
   // Something changed that a search could see: every answer is out of date.
   void Invalidate() { ++version_; }
+  // Changes with every Invalidate: a caller's own remembered answers compare it.
+  [[nodiscard]] uint64_t version() const { return version_; }
 
   // The type's answer, made on first use; its storage is kept when it is refilled.
   [[nodiscard]] Answer& AnswerFor(std::type_index type) { return answers_[type]; }

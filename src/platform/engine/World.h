@@ -149,6 +149,9 @@ class World {
   // An object or component came or went, turned active or inactive, or moved in the hierarchy:
   // the remembered FindObjectsOfType answers are out of date.
   void HierarchyChanged() { typeSearches_.Invalidate(); }
+  // Moves on at every HierarchyChanged: what a component found by walking the hierarchy holds
+  // while this stays the same.
+  [[nodiscard]] uint64_t hierarchyVersion() const { return typeSearches_.version(); }
 
  private:
   struct PlacedSystem {

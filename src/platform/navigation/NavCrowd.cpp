@@ -52,7 +52,8 @@ NavCrowd::NavCrowd(NavMesh& mesh, float maxAgentRadius)
       settled_(kMaxAgents, NavPathStatus::Invalid),
       settledPath_(kMaxAgents, 0),
       deferred_(kMaxAgents, 0),
-      deferredTarget_(kMaxAgents, glm::vec3(0.0f)) {
+      deferredTarget_(kMaxAgents, glm::vec3(0.0f)),
+      active_(kMaxAgents, nullptr) {
   [[maybe_unused]] const bool ok = crowd_->init(kMaxAgents, maxAgentRadius, &mesh.detourMesh());
   ZV_ASSERT(ok);
   // Routes over every area, as the mesh's own queries.
@@ -69,6 +70,7 @@ int NavCrowd::Add(const glm::vec3& position, const Params& params) {
   const dtCrowdAgentParams p = ToDetour(params);
   const int index = crowd_->addAgent(&position.x, &p);
   if (index >= 0) {
+    joined_ = true;
     remaining_[index] = kInfinity;
     partial_[index] = 0;
     settled_[index] = NavPathStatus::Invalid;
@@ -175,10 +177,16 @@ void NavCrowd::MoveTo(int index, const glm::vec3& position) {
 }
 
 void NavCrowd::Update(float dt) {
+  // Before any agent joined there is nothing to steer, plan or measure (a level whose walkers
+  // are all switched off).
+  if (!joined_) return;
   crowd_->update(dt, nullptr);
-  for (int i = 0; i < crowd_->getAgentCount(); ++i) {
-    const dtCrowdAgent* ag = crowd_->getAgent(i);
-    if (!ag || !ag->active) continue;
+  // The agents in the crowd, in index order; their slots follow from their place in the array.
+  const int count = crowd_->getActiveAgents(active_.data(), kMaxAgents);
+  const dtCrowdAgent* first = crowd_->getAgent(0);
+  for (int k = 0; k < count; ++k) {
+    const dtCrowdAgent* ag = active_[k];
+    const int i = static_cast<int>(ag - first);
     if (!Pending(ag->targetState)) {
       const bool valid =
           ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getPathCount() > 0;

@@ -17,6 +17,7 @@
 #include "platform/navigation/NavPathStatus.h"
 
 class dtCrowd;
+struct dtCrowdAgent;
 
 namespace zv {
 
@@ -91,6 +92,8 @@ class NavCrowd {
   // By agent index: a target asked for while a long route was being planned, taken when it is.
   std::vector<char> deferred_;
   std::vector<glm::vec3> deferredTarget_;
+  std::vector<dtCrowdAgent*> active_;  // Update's list of the agents in the crowd
+  bool joined_ = false;                // an agent has been added since the crowd was made
 };
 
 }  // namespace zv

@@ -7,9 +7,13 @@
 namespace zv {
 namespace {
 
-NavMesh* CurrentMesh() {
+NavigationSystem* CurrentSystem() {
   World* world = World::TryCurrent();
-  NavigationSystem* nav = world ? world->GetSystem<NavigationSystem>() : nullptr;
+  return world ? world->GetSystem<NavigationSystem>() : nullptr;
+}
+
+NavMesh* CurrentMesh() {
+  NavigationSystem* nav = CurrentSystem();
   return nav ? nav->mesh() : nullptr;
 }
 
@@ -22,6 +26,11 @@ bool Navigation::CalculatePath(const glm::vec3& from, const glm::vec3& to, NavPa
     return false;
   }
   return mesh->CalculatePath(from, to, path);
+}
+
+uint64_t Navigation::MeshVersion() {
+  NavigationSystem* nav = CurrentSystem();
+  return nav ? nav->meshVersion() : 0;
 }
 
 std::optional<glm::vec3> Navigation::SamplePosition(const glm::vec3& point) {

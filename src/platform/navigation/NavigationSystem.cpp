@@ -60,6 +60,11 @@ NavMesh* NavigationSystem::mesh() {
   return mesh_.get();
 }
 
+uint64_t NavigationSystem::meshVersion() {
+  BuildIfDue();
+  return meshVersion_;
+}
+
 NavSurface* NavigationSystem::surface() const {
   for (auto it = surfaces_.rbegin(); it != surfaces_.rend(); ++it) {
     if (*it) return it->Get();
@@ -93,6 +98,7 @@ void NavigationSystem::BuildIfDue() {
   due_ = false;
   const auto reuse = std::exchange(buildAgain_, false) ? NavMeshBuilder::Reuse::BuildAgain
                                                        : NavMeshBuilder::Reuse::KeptTile;
+  ++meshVersion_;
   for (const Ref<NavAgent>& a : agents_) {
     if (a) a->crowdIndex_ = -1;  // they join the new crowd at the next step
   }

@@ -13,6 +13,7 @@
 //   2 the crowd steps: routes planned, steering, avoidance, movement along the mesh
 //   3 agents' objects take their new positions (and headings, with updateRotation)
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,9 @@ class NavigationSystem final : public WorldSystem {
 
   // The mesh in use, built first if it is due; nullptr when there is none.
   [[nodiscard]] NavMesh* mesh();
+  // Moves on each time the mesh is built anew or dropped (after building what is due): a route
+  // worked out on the mesh still holds while this stays the same.
+  [[nodiscard]] uint64_t meshVersion();
   // The surface in use, or nullptr.
   [[nodiscard]] NavSurface* surface() const;
   // The crowd, or nullptr without a mesh.
@@ -76,6 +80,7 @@ class NavigationSystem final : public WorldSystem {
   // A rebuild was asked for: it builds afresh on purpose (timing the build, checking the
   // pipeline) and never takes a kept tile, though the tile would be the same.
   bool buildAgain_ = false;
+  uint64_t meshVersion_ = 0;
 };
 
 }  // namespace zv

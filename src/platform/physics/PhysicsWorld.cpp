@@ -22,7 +22,9 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/internal/BodyBinding.h"
+#include "platform/physics/internal/CapsuleBoxCollision.h"
 #include "platform/physics/internal/ColliderBinding.h"
+#include "platform/physics/internal/PrimitiveRaycast.h"
 #include "platform/reflect/LayerMask.h"
 
 namespace zv {
@@ -204,13 +206,50 @@ btDefaultCollisionConstructionInfo PoolSizes() {
 
 }  // namespace
 
+namespace {
+
+// The rigidbody a Bullet object moves with, or nullptr for a static one.
+const BodyBinding* BodyOf(const btBroadphaseProxy* proxy) {
+  const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (object->getUserIndex() == kBodyObject) {
+    return static_cast<const BodyBinding*>(object->getUserPointer());
+  }
+  if (object->getUserIndex() == kOwnCollider) {
+    return static_cast<const ColliderBinding*>(object->getUserPointer())->body;
+  }
+  return nullptr;
+}
+
+// Which objects the broadphase pairs up: those whose filter groups meet, except the parts of one
+// rigidbody (its solid shape and the triggers it carries, which never count against each other).
+// A pair left out here costs nothing at each step.
+struct PairFilter final : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask)) {
+      return false;
+    }
+    const BodyBinding* body = BodyOf(a);
+    return !body || body != BodyOf(b);
+  }
+};
+
+}  // namespace
+
 struct PhysicsWorld::Bullet {
   Bullet() {
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
     // Spheres against boxes (the feet's trigger spheres on the floor and the furniture) take the
     // direct sphere-box test rather than the general convex one.
     boxSphere.m_swapped = true;
     dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+    // Capsules against boxes (characters on the floor and against furniture): the direct
+    // segment-box test.
+    dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                           &capsuleBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
+                                           &capsuleBox);
   }
   Bullet(const Bullet&) = delete;
   Bullet& operator=(const Bullet&) = delete;
@@ -218,6 +257,8 @@ struct PhysicsWorld::Bullet {
   btDefaultCollisionConfiguration config{PoolSizes()};
   btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
   btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
+  CapsuleBoxCollision::CreateFunc capsuleBox;
+  PairFilter pairFilter;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -436,7 +477,7 @@ void PhysicsWorld::Rehome(ColliderBinding& c) {
   Place(c);
 }
 
-void PhysicsWorld::PlaceObject(ColliderBinding& c, bool force) {
+void PhysicsWorld::PlaceObject(ColliderBinding& c, bool force, bool sizeBounds) {
   const Transform* t = c.owner->transform();
   const glm::vec3 p = t->position();
   const glm::quat q = t->rotation();
@@ -446,7 +487,9 @@ void PhysicsWorld::PlaceObject(ColliderBinding& c, bool force) {
   const btTransform pose(Bt(q), Bt(p + q * (c.center * c.scale)));
   c.object->setWorldTransform(pose);
   c.object->setInterpolationWorldTransform(pose);
-  if (c.object->getBroadphaseHandle()) bullet_->world.updateSingleAabb(c.object.get());
+  if (sizeBounds && c.object->getBroadphaseHandle()) {
+    bullet_->world.updateSingleAabb(c.object.get());
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -598,13 +641,17 @@ void PhysicsWorld::SetBodyPose(BodyBinding& b, const glm::vec3& position, const 
 // [SECTION] Fixed step: sync, step, write back
 
 void PhysicsWorld::FixedStep(World& world, double dt) {
-  SyncTransforms();
+  SyncTransforms(!btFuzzyZero(dt));      // Bullet skips a step of (next to) no time
   bullet_->world.stepSimulation(dt, 0);  // no substeps: one step of exactly dt
   WriteBack();
   DetectTriggers();
 }
 
 void PhysicsWorld::SyncTransforms() {
+  SyncTransforms(false);
+}
+
+void PhysicsWorld::SyncTransforms(bool stepFollows) {
   // Colliders: the trigger flag, the rigidbody they belong to, the shape.
   for (size_t i = 0; i < colliders_.size(); ++i) {
     ColliderBinding& c = *colliders_[i];
@@ -642,9 +689,10 @@ void PhysicsWorld::SyncTransforms() {
       SetBodyPose(b, p, q, !b.isKinematic);
     }
   }
-  // Colliders of their own: static ones moved by hand, triggers that follow a body.
+  // Colliders of their own: static ones moved by hand, triggers that follow a body. A step sizes
+  // the bounds of the triggers itself, first thing (they never sleep), so they are left to it.
   for (auto& c : colliders_) {
-    if (c->object) PlaceObject(*c, false);
+    if (c->object) PlaceObject(*c, false, !(stepFollows && c->body));
   }
 }
 
@@ -664,8 +712,16 @@ void PhysicsWorld::WriteBack() {
     if (c->object && c->body) PlaceObject(*c, false);
   }
   // Bullet sizes moving bounds before it integrates; queries until the next step want them
-  // around the new poses.
-  bullet_->world.updateAabbs();
+  // around the new poses. Only dynamic bodies moved in the step: the triggers that follow them
+  // were sized as they were placed, and nothing else moves. (In the world's order, as Bullet's
+  // own pass over every awake object would.)
+  const btCollisionObjectArray& objects = bullet_->world.getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    btCollisionObject* o = objects[i];
+    if (o->getUserIndex() == kBodyObject && !o->isStaticOrKinematicObject()) {
+      bullet_->world.updateSingleAabb(o);
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -766,6 +822,57 @@ void PhysicsWorld::EndPairsOf(ColliderBinding& c, bool quiet) {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Queries
 
+namespace {
+
+// Walks the broadphase along a ray, as Bullet's own ray test does, and tests each object the
+// ray may hit: boxes and spheres in closed form, every other shape (capsules, hulls, triangle
+// meshes, bodies of several colliders) by Bullet's test.
+struct RayWalk : btBroadphaseRayCallback {
+  RayWalk(const btVector3& from, const btVector3& to, NearestHit& result)
+      : from(from),
+        to(to),
+        fromPose(btQuaternion::getIdentity(), from),
+        toPose(btQuaternion::getIdentity(), to),
+        result(result) {
+    const btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1 : 0;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result.m_closestHitFraction == btScalar(0)) return false;  // nothing can come nearer
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = object->getCollisionShape();
+    btScalar fraction = 0;
+    btVector3 normal;
+    switch (PrimitiveRaycast::Cast(*shape, object->getWorldTransform(), from, to,
+                                   result.m_closestHitFraction, fraction, normal)) {
+      case PrimitiveRaycast::Result::kHit: {
+        btCollisionWorld::LocalRayResult hit(object, nullptr, normal, fraction);
+        result.addSingleResult(hit, true);
+        break;
+      }
+      case PrimitiveRaycast::Result::kMiss:
+        break;
+      case PrimitiveRaycast::Result::kNotHandled:
+        btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape,
+                                        object->getWorldTransform(), result);
+        break;
+    }
+    return true;
+  }
+
+  btVector3 from, to;
+  btTransform fromPose, toPose;
+  NearestHit& result;
+};
+
+}  // namespace
+
 bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, LayerMask mask,
                            QueryTriggerInteraction q, RaycastHit* hit) const {
   const double length = glm::length(glm::dvec3(ray.direction));
@@ -777,7 +884,8 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, LayerMask mask,
   const bool triggers = q == QueryTriggerInteraction::Collide ||
                         (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
   NearestHit result(mask, triggers);
-  bullet_->world.rayTest(from, to, result);
+  RayWalk walk(from, to, result);
+  bullet_->broadphase.rayTest(from, to, walk);
   if (!result.collider) return false;
   if (hit) {
     const btScalar f = result.m_closestHitFraction;

@@ -117,7 +117,9 @@ class PhysicsWorld final : public WorldSystem {
   void RemoveFromWorld(BodyBinding& b);
   void SetBodyPose(BodyBinding& b, const glm::vec3& position, const glm::quat& rotation,
                    bool teleport);
-  void PlaceObject(ColliderBinding& c, bool force);
+  // `sizeBounds` false leaves the object's bounds to the step that follows.
+  void PlaceObject(ColliderBinding& c, bool force, bool sizeBounds = true);
+  void SyncTransforms(bool stepFollows);
   void WriteBack();
   void DetectTriggers();
   void EndPairsOf(ColliderBinding& c, bool quiet);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -52,6 +53,24 @@ glm::mat4 Place(const glm::mat4& bone, const glm::vec3& at, const glm::vec3& siz
   return glm::scale(glm::translate(bone, at), size);
 }
 
+// A turn of `radians` about the bone's x (0), y (1) or z (2) axis, entry for entry the general
+// axis-angle rotation (cos + (1 - cos) a a^T + sin [a]x) for that unit axis, so that the joints'
+// matrices come out the same as when they were built from it (the axis' own entry is written as
+// that formula has it: c + (1 - c) is not always exactly 1 in floats).
+glm::mat3 AxisTurn(int axis, float radians) {
+  const float c = std::cos(radians);
+  const float s = std::sin(radians);
+  const float own = c + (1.0f - c);
+  switch (axis) {
+    case 0:
+      return {own, 0, 0, 0, c, s, 0, -s, c};
+    case 1:
+      return {c, 0, -s, 0, own, 0, s, 0, c};
+    default:
+      return {c, s, 0, -s, c, 0, 0, 0, own};
+  }
+}
+
 }  // namespace
 
 void HumanoidModel::Awake() {
@@ -71,14 +90,35 @@ void HumanoidModel::PickLook() {
 }
 
 Animator* HumanoidModel::Driver() const {
-  Animator* driver = nullptr;
-  for (const Transform* t = transform(); t && !driver; t = t->parent()) {
-    t->gameObject()->ForEachComponent<Animator>([&driver](Animator* a) {
-      if (a->controller && a->isActiveAndEnabled()) driver = a;
-      return driver != nullptr;
-    });
+  // The animators up the hierarchy are gathered again only after it changed; which one drives
+  // the figure (the nearest with a controller, enabled) is asked every frame.
+  const uint64_t version = world().hierarchyVersion();
+  if (version != driversVersion_) {
+    drivers_.clear();
+    for (const Transform* t = transform(); t; t = t->parent()) {
+      t->gameObject()->ForEachComponent<Animator>(
+          [this](Animator* a) { drivers_.emplace_back(a); });
+    }
+    driversVersion_ = version;
   }
-  return driver;
+  for (const Ref<Animator>& ref : drivers_) {
+    Animator* a = ref.Get();
+    if (a && a->controller && a->isActiveAndEnabled()) return a;
+  }
+  return nullptr;
+}
+
+void HumanoidModel::FindParameters(const Animator& animator) {
+  if (parametersOf_ == animator.controller) return;
+  parametersOf_ = animator.controller;
+  const auto find = [this](std::string_view name, AnimatorController::ParameterKind kind) {
+    Parameter p;
+    p.index = parametersOf_->FindParameter(name);
+    p.ofKind = p.index >= 0 && parametersOf_->parameters()[p.index].kind == kind;
+    return p;
+  };
+  clap_ = find("clap", AnimatorController::ParameterKind::Bool);
+  poseVariant_ = find("pose", AnimatorController::ParameterKind::Int);
 }
 
 void HumanoidModel::LateUpdate() {
@@ -94,12 +134,15 @@ void HumanoidModel::Follow(float dt) {
   const Animator* animator = Driver();
   HumanoidPose target;
   if (animator) {
-    const AnimatorController& c = *animator->controller;
-    const bool hasClap = c.FindParameter("clap") != AnimatorController::kNone;
-    const bool hasPose = c.FindParameter("pose") != AnimatorController::kNone;
-    target = HumanoidPose::ForState(animator->currentStateName(), animator->normalizedTime(),
-                                    hasPose ? animator->GetInteger("pose") : 0,
-                                    hasClap && animator->GetBool("clap"));
+    FindParameters(*animator);
+    // A parameter of another kind is read by name, which tells the level author once.
+    const int variant = poseVariant_.index < 0 ? 0
+                        : poseVariant_.ofKind  ? animator->GetIntegerAt(poseVariant_.index)
+                                               : animator->GetInteger("pose");
+    const bool clap = clap_.index >= 0 &&
+                      (clap_.ofKind ? animator->GetBoolAt(clap_.index) : animator->GetBool("clap"));
+    target = HumanoidPose::ForState(animator->currentStateView(), animator->normalizedTime(),
+                                    variant, clap);
   } else {
     target = HumanoidPose::ForState("Idle", static_cast<float>(world().time().gameTime) * 0.5f, 0,
                                     false);
@@ -120,11 +163,25 @@ glm::mat4 HumanoidModel::Joint(const glm::mat4& parent, int b) const {
   glm::vec3 offset = HumanoidPose::kOffsets[b];
   if (b == Bone::kHips) offset += pose_.hips;
   const glm::vec3 a = glm::radians(pose_.angles[b]);
-  // Turn, then pitch, then roll, about the joint.
-  const glm::mat4 rotation = glm::rotate(glm::mat4(1.0f), a.y, glm::vec3(0, 1, 0)) *
-                             glm::rotate(glm::mat4(1.0f), a.x, glm::vec3(1, 0, 0)) *
-                             glm::rotate(glm::mat4(1.0f), a.z, glm::vec3(0, 0, 1));
-  return parent * glm::translate(glm::mat4(1.0f), offset) * rotation;
+  // Turn, then pitch, then roll, about the joint. Only the 3x3 part of each factor is multiplied
+  // out: the rest is the identity's, and most angles are zero.
+  glm::mat3 turn(1.0f);
+  bool turned = false;
+  for (const auto& [axis, angle] : {std::pair{1, a.y}, std::pair{0, a.x}, std::pair{2, a.z}}) {
+    if (angle == 0.0f) continue;
+    // + 0: the 4x4 product's fourth term, which makes a zero entry a positive one.
+    turn = turned ? turn * AxisTurn(axis, angle) + glm::mat3(0.0f) : AxisTurn(axis, angle);
+    turned = true;
+  }
+  // parent x translate(offset) x turn, without the products with zeros and ones.
+  glm::mat4 m;
+  m[3] = parent[0] * offset.x + parent[1] * offset.y + parent[2] * offset.z + parent[3];
+  const glm::vec4 none = m[3] * 0.0f;  // the same fourth term, for the sign of a zero
+  for (int i = 0; i < 3; ++i) {
+    m[i] = turned ? parent[0] * turn[i][0] + parent[1] * turn[i][1] + parent[2] * turn[i][2] + none
+                  : parent[i];
+  }
+  return m;
 }
 
 void HumanoidModel::Pose(std::array<glm::mat4, HumanoidPose::kBoneCount>& out) const {

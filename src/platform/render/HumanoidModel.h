@@ -12,6 +12,8 @@
 // With `randomLook` the figure takes skin, hair and clothes from a palette with the world's
 // seeded generator when it wakes (students, parents); otherwise it keeps its fields (the teacher).
 
+#include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +25,7 @@
 namespace zv {
 
 class Animator;
+class AnimatorController;
 
 class HumanoidModel : public Behaviour {
  public:
@@ -83,9 +86,25 @@ class HumanoidModel : public Behaviour {
   [[nodiscard]] glm::mat4 Joint(const glm::mat4& parent, int b) const;
   [[nodiscard]] bool HairReplaced() const;
   [[nodiscard]] Animator* Driver() const;
+  // Finds where "clap" and "pose" are in the driver's controller, when it is another one.
+  void FindParameters(const Animator& animator);
+
+  // A parameter the figure reads every frame: its place in the controller (negative: none), and
+  // whether it is of the kind the figure reads.
+  struct Parameter {
+    int index = -1;
+    bool ofKind = false;
+  };
 
   HumanoidPose pose_;
   bool posed_ = false;
+  // The animators on the figure's object and up from it, nearest first, as the hierarchy stood
+  // at driversVersion_ (the world's hierarchy version; 0: never gathered).
+  mutable std::vector<Ref<Animator>> drivers_;
+  mutable uint64_t driversVersion_ = 0;
+  std::shared_ptr<const AnimatorController> parametersOf_;
+  Parameter clap_;
+  Parameter poseVariant_;
 };
 
 }  // namespace zv
