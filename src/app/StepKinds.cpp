@@ -17,6 +17,7 @@
 #include "platform/events/SceneEvent.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/input/Input.h"
+#include "platform/net/HttpClient.h"
 #include "platform/reflect/Registry.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/services/SimulatedAdNetwork.h"
@@ -272,6 +273,25 @@ Action ParseAway(const zv::Json& body, const std::string& path, zv::ReadContext&
   };
 }
 
+// At most that many seconds of real time spent waiting for the downloads under way, which are then
+// handed back at once. A run steps its frames as fast as it can, so a script whose outcome hangs
+// on a real download (an ad's picture) waits for it here instead of racing it.
+Action ParseAwaitHttp(const zv::Json& body, const std::string& path, zv::ReadContext& ctx) {
+  if (!body.is_number() || body.get<double>() <= 0) {
+    ctx.Error(path,
+              "expected the most seconds to wait (a number above 0), got " + zv::JsonExcerpt(body));
+    return {};
+  }
+  return [seconds = body.get<double>()](StepContext& s) {
+    zv::HttpClient& http = zv::HttpClient::Of(s.world());
+    if (!http.WaitForAll(seconds)) {
+      s.Warn(std::to_string(http.pending()) + " downloads still under way after " +
+             zv::JsonExcerpt(seconds) + " s");
+    }
+    http.Deliver();
+  };
+}
+
 // true: ends the run.
 Action ParseQuit(const zv::Json& body, const std::string& path, zv::ReadContext& ctx) {
   if (!body.is_boolean() || !body.get<bool>()) {
@@ -368,6 +388,7 @@ const std::vector<StepKinds::Kind>& StepKinds::All() {
       {"focus", &ParseFocus},
       {"quit", &ParseQuit},
       {"away", &ParseAway},
+      {"awaitHttp", &ParseAwaitHttp},
       {"click", &ParseClick},
       {"axes", &ParseAxes},
       {"press", &ParsePress},

@@ -79,6 +79,8 @@ const BadScript kBadScripts[] = {
      "step 0: /ads/banner: expected one of interstitial, rewarded, banner, mrec with true or "
      "false"},
     {"CloseAdFalse", R"([ { "closeAd": false } ])", "step 0: /closeAd: expected true, got false"},
+    {"AwaitHttpNone", R"([ { "awaitHttp": 0 } ])",
+     "step 0: /awaitHttp: expected the most seconds to wait (a number above 0), got 0"},
     {"CallUnknownComponent",
      R"([ { "call": { "ref": "A", "component": "NoSuchThing", "call": "Ping" } } ])",
      "step 0: /call/component: expected a registered component type"},

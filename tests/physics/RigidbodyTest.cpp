@@ -28,7 +28,7 @@ using zvtest::Object;
 using zvtest::Steps;
 
 // A 1 m ball with a rigidbody.
-Rigidbody* Ball(TestWorld& tw, glm::vec3 position, const char* name = "Ball") {
+Rigidbody* SphereBody(TestWorld& tw, glm::vec3 position, const char* name = "Ball") {
   zv::GameObject* o = Object(tw, name, position);
   o->AddComponent<zv::SphereCollider>();
   return o->AddComponent<Rigidbody>();
@@ -54,7 +54,7 @@ TEST_P(FallTest, ABodyAcceleratesAtTheGravityItUses) {
   const GravityCase& c = GetParam();
   TestWorld tw;
   zv::Physics::SetGravity(c.gravity);
-  Rigidbody* rb = Ball(tw, {0, 100, 0});
+  Rigidbody* rb = SphereBody(tw, {0, 100, 0});
   rb->useGravity = c.useGravity;
 
   Steps(tw, 50);  // one second
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RigidbodyTest, GravityDefaultsToEarthAndChangesReachBodiesAlreadyFalling) {
   TestWorld tw;
   EXPECT_EQ(zv::Physics::gravity(), glm::vec3(0, -9.81f, 0));
-  Rigidbody* rb = Ball(tw, {0, 100, 0});
+  Rigidbody* rb = SphereBody(tw, {0, 100, 0});
   Steps(tw, 10);
   zv::Physics::SetGravity({0, 0, 0});
   const glm::vec3 v = rb->velocity();
@@ -105,7 +105,7 @@ class ForceModeTest : public ::testing::TestWithParam<ForceCase> {};
 
 TEST_P(ForceModeTest, EachModeScalesByMassAndTimeAsNamed) {
   TestWorld tw;
-  Rigidbody* rb = Ball(tw, {0, 0, 0});
+  Rigidbody* rb = SphereBody(tw, {0, 0, 0});
   rb->mass = 2;
   rb->useGravity = false;
   Steps(tw, 1);  // the fields land
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
 
 TEST(RigidbodyTest, DragShrinksTheVelocityExponentially) {
   TestWorld tw;
-  Rigidbody* rb = Ball(tw, {0, 0, 0});
+  Rigidbody* rb = SphereBody(tw, {0, 0, 0});
   rb->useGravity = false;
   rb->drag = 2;
   rb->SetVelocity({10, 0, 0});
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RigidbodyTest, FreezePositionYKeepsTheHeightWhileTheBodyMovesSideways) {
   TestWorld tw;
-  Rigidbody* rb = Ball(tw, {0, 3, 0});
+  Rigidbody* rb = SphereBody(tw, {0, 3, 0});
   rb->constraints = RigidbodyConstraints::FreezePositionY;
   Steps(tw, 1);
   rb->SetVelocity({2, 5, 0});
@@ -235,7 +235,7 @@ TEST(RigidbodyTest, AKinematicBodyFollowsMovePositionAndPushesDynamicOnes) {
   pusher->AddComponent<zv::BoxCollider>();
   Rigidbody* kin = pusher->AddComponent<Rigidbody>();
   kin->isKinematic = true;
-  Rigidbody* ball = Ball(tw, {0, 0, 0});
+  Rigidbody* ball = SphereBody(tw, {0, 0, 0});
 
   for (int i = 1; i <= 50; ++i) {
     kin->MovePosition({-2 + 0.06f * i, 0, 0});
@@ -250,7 +250,7 @@ TEST(RigidbodyTest, AKinematicBodyFollowsMovePositionAndPushesDynamicOnes) {
 
 TEST(RigidbodyTest, FieldsChangedAtRunTimeTakeEffectAtTheNextStep) {
   TestWorld tw;
-  Rigidbody* rb = Ball(tw, {0, 10, 0});
+  Rigidbody* rb = SphereBody(tw, {0, 10, 0});
   rb->isKinematic = true;
   Steps(tw, 20);
   EXPECT_EQ(rb->transform()->position().y, 10) << "kinematic: gravity does not move it";
@@ -270,7 +270,7 @@ TEST(RigidbodyTest, FieldsChangedAtRunTimeTakeEffectAtTheNextStep) {
 TEST(RigidbodyTest, MovingTheTransformByHandTeleportsTheBodyAndKeepsItsVelocity) {
   TestWorld tw;
   zv::Physics::SetGravity({0, 0, 0});
-  Rigidbody* rb = Ball(tw, {0, 0, 0});
+  Rigidbody* rb = SphereBody(tw, {0, 0, 0});
   rb->SetVelocity({1, 0, 0});
   Steps(tw, 5);
   rb->transform()->SetPosition({10, 10, 10});
@@ -282,7 +282,7 @@ TEST(RigidbodyTest, MovingTheTransformByHandTeleportsTheBodyAndKeepsItsVelocity)
 
 TEST(RigidbodyTest, ADisabledBodyStopsAndItsColliderStaysAsAStaticOne) {
   TestWorld tw;
-  Rigidbody* rb = Ball(tw, {0, 10, 0});
+  Rigidbody* rb = SphereBody(tw, {0, 10, 0});
   Steps(tw, 10);
   const glm::vec3 v = rb->velocity();
   rb->SetEnabled(false);
@@ -301,7 +301,7 @@ TEST(RigidbodyTest, ADisabledBodyStopsAndItsColliderStaysAsAStaticOne) {
 
 TEST(RigidbodyTest, ACollidersRigidbodyFollowsReparentingOfItOrOfItsParents) {
   TestWorld tw;
-  Rigidbody* cart = Ball(tw, {0, 10, 0}, "Cart");
+  Rigidbody* cart = SphereBody(tw, {0, 10, 0}, "Cart");
   cart->useGravity = false;
   zv::GameObject* holder = Object(tw, "Holder", {5, 0, 0});
   zv::GameObject* crate = Object(tw, "Crate", {5, 0, 0});
@@ -407,7 +407,7 @@ TEST(RigidbodyTest, ProbesPrintConstraintsAsANameOrAnArrayAndReadTheVelocity) {
   ASSERT_NE(velocity, nullptr);
 
   TestWorld tw;
-  Rigidbody* rb = Ball(tw, {0, 0, 0});
+  Rigidbody* rb = SphereBody(tw, {0, 0, 0});
   rb->constraints = RigidbodyConstraints::FreezeRotation;
   EXPECT_EQ(constraints->print(rb), "\"FreezeRotation\"");
   rb->constraints = RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation;

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 
 #include "platform/engine/Log.h"
@@ -96,8 +97,17 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url) {
 }
 
 void HttpClient::Finish(std::shared_ptr<HttpRequest> request, HttpResult result) {
-  std::lock_guard lock(mutex_);
-  finished_.emplace_back(std::move(request), std::move(result));
+  {
+    std::lock_guard lock(mutex_);
+    finished_.emplace_back(std::move(request), std::move(result));
+  }
+  finishedChanged_.notify_all();
+}
+
+bool HttpClient::WaitForAll(double seconds) {
+  std::unique_lock lock(mutex_);
+  return finishedChanged_.wait_for(lock, std::chrono::duration<double>(seconds),
+                                   [this] { return finished_.size() >= inFlight_; });
 }
 
 void HttpClient::Deliver() {

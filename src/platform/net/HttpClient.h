@@ -49,6 +49,9 @@ class HttpClient : public WorldSystem {
   void Deliver();
   // Requests started and not yet handed back.
   [[nodiscard]] size_t pending() const;
+  // Blocks until every request started has finished (handed back or not), at most `seconds` of
+  // real time; whether they all did.
+  bool WaitForAll(double seconds);
 
   void ActivateScenes(World& world) override { Deliver(); }
 
@@ -64,6 +67,7 @@ class HttpClient : public WorldSystem {
   mutable std::mutex mutex_;
   std::deque<std::shared_ptr<HttpRequest>> queued_;  // waiting for the worker
   std::vector<std::pair<std::shared_ptr<HttpRequest>, HttpResult>> finished_;
+  std::condition_variable finishedChanged_;
   size_t inFlight_ = 0;  // started, not yet handed back (main thread)
   bool stop_ = false;
   void* multi_ = nullptr;  // CURLM*, owned by the worker once it runs
