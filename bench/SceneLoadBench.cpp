@@ -1,7 +1,9 @@
 // Scene load, two pairs.
 // The shipped level's start, as a run makes it: the classroom scene read, built (its prefabs
 // instantiated, its assets loaded) and activated, then frames until the controller scene that it
-// loads in the background is in and has run its first frame, its Starts included.
+// loads in the background is in and has run its first frame, its Starts included. Started again
+// in the same process (the level played again), it finds its files parsed and its navigation
+// tile built; the first start of a process parses and builds everything.
 // Its baseline is nlohmann::json::parse of the same JSON files (both scenes, the prefabs and the
 // JSON assets they name), read into memory beforehand. Items are level starts; target: at most
 // 20 ms wall each.
@@ -25,8 +27,10 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "platform/navigation/NavMeshBuilder.h"
 #include "platform/reflect/Registration.h"
 #include "platform/scene/ContentFolder.h"
+#include "platform/scene/ParsedFileCache.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/DataFolder.h"
@@ -203,10 +207,15 @@ std::vector<std::string> LevelJsonFiles(const zv::ContentFolder& content) {
   return files;
 }
 
-void BM_SceneLoad_ClassroomLevelStart(benchmark::State& state) {
+// A level start; `first` makes each one the process's first: nothing parsed or built before.
+void LevelStarts(benchmark::State& state, bool first) {
   zv::log::SetStdoutEnabled(false);
   for (auto _ : state) {
     state.PauseTiming();
+    if (first) {
+      zv::ParsedFileCache::Process().Clear();
+      zv::NavMeshBuilder::ForgetBuilt();
+    }
     auto level = std::make_unique<LevelWorld>();
     if (!level->Prepare()) {
       state.SkipWithError("the shipped content does not load");
@@ -224,6 +233,14 @@ void BM_SceneLoad_ClassroomLevelStart(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+void BM_SceneLoad_ClassroomLevelStart(benchmark::State& state) {
+  LevelStarts(state, false);
+}
+
+void BM_SceneLoad_ClassroomFirstLevelStart(benchmark::State& state) {
+  LevelStarts(state, true);
+}
+
 void BM_SceneLoad_ClassroomJsonParse(benchmark::State& state) {
   const zv::ContentFolder content(kContent);
   std::vector<std::string> texts;
@@ -239,6 +256,10 @@ void BM_SceneLoad_ClassroomJsonParse(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SceneLoad_ClassroomLevelStart)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(0.5);
+BENCHMARK(BM_SceneLoad_ClassroomFirstLevelStart)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(0.5);

@@ -6,7 +6,11 @@
 #include "navigation/NavFixture.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/LogCapture.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavMeshBuilder.h"
+#include "platform/navigation/NavTileCache.h"
 #include "platform/navigation/Navigation.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "support/TestWorld.h"
 
@@ -97,6 +101,48 @@ TEST(NavSurfaceTest, RebuildSeesCollidersMovedSince) {
   tw.Get<NavSurface>("Navigation")->Rebuild();
   ASSERT_TRUE(Navigation::CalculatePath({0, 0, -3}, {0, 0, 3}, path));
   EXPECT_EQ(path.corners.size(), 2u);
+}
+
+TEST(NavSurfaceTest, ALevelStartedAgainOnTheSameCollidersGetsTheSameMeshBack) {
+  // Each world is a fresh start of a level; a kept tile may only stand in for exactly the same
+  // colliders and walker, so a moved desk or another agent size is built anew.
+  NavMeshBuilder::ForgetBuilt();
+  struct Start {
+    const char* what;
+    nlohmann::json objects;
+    bool newTile;
+  };
+  const nlohmann::json desk = Box("Desk", 0, 0, {3, 0.75, 0.8});
+  const Start starts[] = {
+      {"first start", {Floor(), desk, Surface()}, true},
+      {"the same level again", {Floor(), desk, Surface()}, false},
+      {"the desk moved", {Floor(), Box("Desk", 6, 6, {3, 0.75, 0.8}), Surface()}, true},
+      {"a wider walker", {Floor(), desk, Surface({{"agentRadius", 0.31}})}, true},
+      {"the first level once more", {Floor(), desk, Surface()}, false},
+  };
+  std::vector<glm::vec3> firstCorners;
+  std::vector<glm::vec3> firstTriangles;
+  for (const Start& s : starts) {
+    SCOPED_TRACE(s.what);
+    const std::size_t kept = NavTileCache::Process().size();
+    zvtest::TestWorld tw;
+    tw.Load(s.objects);
+    tw.Frames(1);
+    NavPath path;
+    ASSERT_TRUE(Navigation::CalculatePath({0, 0, -3}, {0, 0, 3}, path));
+    EXPECT_EQ(NavTileCache::Process().size(), kept + (s.newTile ? 1 : 0));
+    const std::vector<glm::vec3> triangles = NavigationSystem::Of(tw.world()).mesh()->Triangles();
+    if (firstCorners.empty()) {
+      firstCorners = path.corners;
+      firstTriangles = triangles;
+      EXPECT_GT(path.corners.size(), 2u) << "the desk stands in the way";
+    } else if (!s.newTile) {
+      EXPECT_EQ(path.corners, firstCorners);
+      EXPECT_EQ(triangles, firstTriangles);
+    } else {
+      EXPECT_NE(triangles, firstTriangles);
+    }
+  }
 }
 
 TEST(NavSurfaceTest, AMeshThatCannotBeBuiltIsOneErrorNamingTheSurfaceAndQueriesFindNothing) {

@@ -239,6 +239,47 @@ TEST_F(SceneManagerTest, FailedLoadsReportOneErrorAndLeaveTheLoadedScenesAlone) 
       << zvtest::Describe(sm->errors());
 }
 
+TEST_F(SceneManagerTest, ASceneLoadedAgainIsReadAsItsFileNowStands) {
+  // Each text is the same length as the one before, so only the text itself tells them apart;
+  // the broken one must be reported at every load, never stand in for the good one or the
+  // other way round. The asynchronous load reads on its worker the same way.
+  struct Step {
+    const char* text;
+    const char* object;  // the object the scene then has; nullptr: the load fails
+    bool async;
+  };
+  const Step steps[] = {
+      {R"({"scene": "Level", "objects": [{"name": "Board"}]})", "Board", false},
+      {R"({"scene": "Level", "objects": [{"name": "Bored"}]})", "Bored", false},
+      {R"({"scene": "Level", "objects": [{"name": "Board"}]})", "Board", true},
+      {R"({"scene": "Level", "objects": [{"name": "Board"]]})", nullptr, false},
+      {R"({"scene": "Level", "objects": [{"name": "Board"]]})", nullptr, true},
+      {R"({"scene": "Level", "objects": [{"name": "Bored"}]})", "Bored", true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.text);
+    tw.content().Write("scenes/Level.scene.json", step.text);
+    const size_t before = sm->errors().size();
+    zv::LogCapture log;
+    if (step.async) {
+      auto op = sm->LoadSceneAsync("Level");
+      ASSERT_TRUE(tw.FramesUntil([&] { return op->isDone(); }));
+      EXPECT_EQ(op->failed(), step.object == nullptr);
+    } else {
+      EXPECT_EQ(sm->LoadSceneNow("Level") != nullptr, step.object != nullptr);
+    }
+    if (step.object) {
+      EXPECT_NE(tw.Find(step.object), nullptr);
+      EXPECT_EQ(sm->errors().size(), before);
+    } else {
+      ASSERT_EQ(sm->errors().size(), before + 1);
+      EXPECT_EQ(sm->errors().back().file, "scenes/Level.scene.json");
+      EXPECT_THAT(sm->errors().back().message, StartsWith("line 1: not valid JSON: "));
+      EXPECT_THAT(log.Dump(), HasSubstr("Scene 'Level' could not be loaded"));
+    }
+  }
+}
+
 TEST_F(SceneManagerTest, FailedAsyncLoadIsDoneAndFailed) {
   zv::LogCapture log;
   auto op = sm->LoadSceneAsync("Missing");

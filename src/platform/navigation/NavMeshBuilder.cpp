@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include <DetourNavMesh.h>
@@ -9,6 +10,7 @@
 #include <Recast.h>
 
 #include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavTileCache.h"
 
 namespace zv {
 namespace {
@@ -113,7 +115,9 @@ bool Partition(rcContext& ctx, const rcConfig& c, Stages& st, std::string* error
   return true;
 }
 
-dtNavMesh* ToDetour(const rcConfig& c, const NavBuildSettings& s, Stages& st, std::string* error) {
+// The Detour tile of the polygons, as the bytes a Detour mesh is made from; empty on failure.
+std::vector<unsigned char> ToTile(const rcConfig& c, const NavBuildSettings& s, Stages& st,
+                                  std::string* error) {
   rcPolyMesh& pm = *st.polys;
   for (int i = 0; i < pm.npolys; ++i) {
     if (pm.areas[i] == RC_WALKABLE_AREA) pm.flags[i] = kWalkableFlag;
@@ -141,12 +145,29 @@ dtNavMesh* ToDetour(const rcConfig& c, const NavBuildSettings& s, Stages& st, st
   p.buildBvTree = true;
   unsigned char* data = nullptr;
   int size = 0;
-  if (!dtCreateNavMeshData(&p, &data, &size)) {
+  if (!dtCreateNavMeshData(&p, &data, &size) || size <= 0) {
+    dtFree(data);
     Fail(error, "the Detour tile could not be made");
+    return {};
+  }
+  std::vector<unsigned char> tile(data, data + size);
+  dtFree(data);
+  return tile;
+}
+
+// A Detour mesh of one tile, which it owns (a copy of `tile`); nullptr on failure.
+dtNavMesh* MeshOfTile(const std::vector<unsigned char>& tile, std::string* error) {
+  const int size = static_cast<int>(tile.size());
+  auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+  dtNavMesh* mesh = dtAllocNavMesh();
+  if (!data || !mesh) {
+    dtFree(data);
+    dtFreeNavMesh(mesh);
+    Fail(error, "the Detour mesh could not be made");
     return nullptr;
   }
-  dtNavMesh* mesh = dtAllocNavMesh();
-  if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
+  std::memcpy(data, tile.data(), tile.size());
+  if (dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
     dtFree(data);
     dtFreeNavMesh(mesh);
     Fail(error, "the Detour mesh could not be made");
@@ -158,8 +179,8 @@ dtNavMesh* ToDetour(const rcConfig& c, const NavBuildSettings& s, Stages& st, st
 }  // namespace
 
 std::unique_ptr<NavMesh> NavMeshBuilder::Build(const NavGeometry& geometry,
-                                               const NavBuildSettings& settings,
-                                               std::string* error) {
+                                               const NavBuildSettings& settings, std::string* error,
+                                               Reuse reuse) {
   if (const std::string problem = settings.Problem(); !problem.empty()) {
     Fail(error, problem);
     return nullptr;
@@ -167,6 +188,12 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build(const NavGeometry& geometry,
   if (geometry.empty()) {
     Fail(error, "no static collider on its layers");
     return nullptr;
+  }
+  if (reuse == Reuse::KeptTile) {
+    if (const auto tile = NavTileCache::Process().Find(geometry, settings)) {
+      dtNavMesh* mesh = MeshOfTile(*tile, error);
+      return mesh ? std::make_unique<NavMesh>(mesh, settings) : nullptr;
+    }
   }
   const rcConfig config = Configure(geometry, settings);
   if (config.width <= 0 || config.height <= 0 || config.width > kMaxGridCells ||
@@ -181,9 +208,16 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build(const NavGeometry& geometry,
   if (!Voxelize(ctx, geometry, config, stages, error) || !Partition(ctx, config, stages, error)) {
     return nullptr;
   }
-  dtNavMesh* mesh = ToDetour(config, settings, stages, error);
+  std::vector<unsigned char> tile = ToTile(config, settings, stages, error);
+  if (tile.empty()) return nullptr;
+  dtNavMesh* mesh = MeshOfTile(tile, error);
   if (!mesh) return nullptr;
+  NavTileCache::Process().Keep(geometry, settings, std::move(tile));
   return std::make_unique<NavMesh>(mesh, settings);
+}
+
+void NavMeshBuilder::ForgetBuilt() {
+  NavTileCache::Process().Clear();
 }
 
 }  // namespace zv

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/engine/Assert.h"
 #include "platform/engine/GameObject.h"
@@ -87,12 +88,16 @@ void NavigationSystem::RemoveSurface(NavSurface& surface) {
 }
 
 void NavigationSystem::Rebuild(NavSurface& surface) {
-  if (surface.isActiveAndEnabled()) due_ = true;
+  if (!surface.isActiveAndEnabled()) return;
+  due_ = true;
+  buildAgain_ = true;
 }
 
 void NavigationSystem::BuildIfDue() {
   if (!due_) return;
   due_ = false;
+  const auto reuse = std::exchange(buildAgain_, false) ? NavMeshBuilder::Reuse::BuildAgain
+                                                       : NavMeshBuilder::Reuse::KeptTile;
   ++meshVersion_;
   for (const Ref<NavAgent>& a : agents_) {
     if (a) a->crowdIndex_ = -1;  // they join the new crowd at the next step
@@ -105,7 +110,7 @@ void NavigationSystem::BuildIfDue() {
   built_ = Ref<NavSurface>(s);
   std::string error;
   const NavGeometry geometry = NavGeometry::FromScene(*s->gameObject()->scene(), s->layers);
-  mesh_ = NavMeshBuilder::Build(geometry, s->settings(), &error);
+  mesh_ = NavMeshBuilder::Build(geometry, s->settings(), &error, reuse);
   if (!mesh_) {
     log::Error("NavSurface on \"" + s->gameObject()->Path() + "\": no navigation mesh: " + error +
                "; routes on it find nothing");

@@ -3,7 +3,9 @@
 // mesh, and the crowd of agents walking on it.
 //
 // Each frame, before the fixed steps (ActivateScenes), and before any route query, a surface that
-// was enabled, disabled or asked to rebuild since is built (see NavSurface.h). Each fixed step
+// was enabled, disabled or asked to rebuild since is built (see NavSurface.h). A surface enabled
+// on colliders a mesh was built from before in this process (a level started again) takes that
+// mesh's tile back instead of building it again. Each fixed step
 // (after FixedUpdate and physics), in order:
 //   1 agents not yet on the crowd join it where their object stands; agents whose object was
 //     moved by hand follow it along the surface; every agent's values go to the crowd (an agent
@@ -75,6 +77,9 @@ class NavigationSystem final : public WorldSystem {
   std::unique_ptr<NavMesh> mesh_;
   std::unique_ptr<NavCrowd> crowd_;
   bool due_ = false;  // the surface in use changed or asked to rebuild
+  // A rebuild was asked for: it builds afresh on purpose (timing the build, checking the
+  // pipeline) and never takes a kept tile, though the tile would be the same.
+  bool buildAgain_ = false;
   uint64_t meshVersion_ = 0;
 };
 

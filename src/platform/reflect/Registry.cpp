@@ -46,6 +46,18 @@ void OperationInfo::Invoke(Object& target, const Arg& arg) const {
 }
 
 const TypeInfo* TypeInfo::Base() const {
+  // Types are registered before they are looked up (at start-up), so this finds the base once.
+  const std::uint64_t types = Registry::Get().typeCount();
+  if (baseFoundAmong_.load(std::memory_order_acquire) == types) {
+    return base_.load(std::memory_order_relaxed);
+  }
+  const TypeInfo* base = FindBase();
+  base_.store(base, std::memory_order_relaxed);
+  baseFoundAmong_.store(types, std::memory_order_release);
+  return base;
+}
+
+const TypeInfo* TypeInfo::FindBase() const {
   if (!IsObjectKind(kind)) return nullptr;
   auto known = [](const std::type_info& t) -> const TypeInfo* {
     const TypeInfo* info = Registry::Get().Find(std::type_index(t));
@@ -166,11 +178,15 @@ bool TypeInfo::ReadFieldsWith(const std::function<void*(const FieldInfo&)>& self
                               std::initializer_list<std::string_view> skip,
                               bool checkRequired) const {
   bool ok = true;
+  std::string at = path;  // one buffer for every field's path
+  const std::size_t stem = at.size();
   for (const auto& [key, value] : object.items()) {
     bool skipped = false;
     for (std::string_view s : skip) skipped = skipped || key == s;
     if (skipped) continue;
-    const std::string at = path + "/" + key;
+    at.resize(stem);
+    at += '/';
+    at += key;
     const FieldInfo* f = FindField(key);
     if (!f) {
       ctx.Error(at, "\"" + key + "\" is not a field of " + name);
@@ -179,17 +195,25 @@ bool TypeInfo::ReadFieldsWith(const std::function<void*(const FieldInfo&)>& self
     }
     ok = f->read(selfFor(*f), value, ctx, at) && ok;
   }
-  if (!checkRequired) return ok;
-  for (const FieldInfo* f : AllFields()) {
-    if (!f->required && !f->warnIfUnset) continue;
-    if (object.contains(f->name) && !object[f->name].is_null()) continue;
-    const std::string message = "expected " + f->Expected() + " in \"" + f->name + "\": " + name +
+  return (checkRequired ? CheckRequired(object, ctx, path, name) : true) && ok;
+}
+
+bool TypeInfo::CheckRequired(const Json& object, ReadContext& ctx, const std::string& path,
+                             const std::string& readAs) const {
+  // Base types' fields first, in the order AllFields lists them.
+  const TypeInfo* base = Base();
+  bool ok = base ? base->CheckRequired(object, ctx, path, readAs) : true;
+  for (const FieldInfo& f : fields) {
+    if (!f.required && !f.warnIfUnset) continue;
+    const auto it = object.find(f.name);
+    if (it != object.end() && !it->is_null()) continue;
+    const std::string message = "expected " + f.Expected() + " in \"" + f.name + "\": " + readAs +
                                 " cannot work without it";
-    if (f->required) {
-      ctx.Error(path + "/" + f->name, message);
+    if (f.required) {
+      ctx.Error(path + "/" + f.name, message);
       ok = false;
     } else {
-      ctx.Warning(path + "/" + f->name, message);
+      ctx.Warning(path + "/" + f.name, message);
     }
   }
   return ok;
@@ -226,6 +250,7 @@ TypeInfo& Registry::AddType(const std::type_info& type, std::string name, TypeKi
   byName_[raw->name] = raw;
   byType_[type] = raw;
   types_.push_back(std::move(info));
+  typeCount_.store(types_.size(), std::memory_order_release);
   return *raw;
 }
 

@@ -3,6 +3,8 @@
 // content or the runner can name, under its exact name. The scene loader, scene events, scheduled
 // calls, the runner and the content checker all go through it; nothing else parses names.
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -126,6 +128,16 @@ struct TypeInfo {
                       ReadContext& ctx, const std::string& path,
                       std::initializer_list<std::string_view> skip, bool checkRequired) const;
   [[nodiscard]] const FieldInfo* FindOwnField(std::string_view n) const;
+  [[nodiscard]] const TypeInfo* FindBase() const;
+  // Reports the required (and should-be-set) fields of the chain that `object` leaves unset, as
+  // fields of the type `readAs`.
+  bool CheckRequired(const Json& object, ReadContext& ctx, const std::string& path,
+                     const std::string& readAs) const;
+
+  // Base() as last found, and the registry's count of types it was found among: every lookup
+  // by name walks the chain, and the walk over C++ base classes hashes type names.
+  mutable std::atomic<const TypeInfo*> base_{nullptr};
+  mutable std::atomic<std::uint64_t> baseFoundAmong_{0};
 };
 
 struct EnumInfo {
@@ -165,6 +177,10 @@ class Registry {
   [[nodiscard]] const FieldInfo* FindField(const Object& target, std::string_view name) const;
   [[nodiscard]] std::vector<const TypeInfo*> Types() const;
   [[nodiscard]] std::vector<const StaticInfo*> Statics() const;
+  // How many types have been registered (answers found among fewer may be out of date).
+  [[nodiscard]] std::uint64_t typeCount() const {
+    return typeCount_.load(std::memory_order_acquire);
+  }
 
  private:
   std::vector<std::unique_ptr<TypeInfo>> types_;
@@ -173,6 +189,7 @@ class Registry {
   std::unordered_map<std::type_index, EnumInfo> enums_;
   std::vector<std::unique_ptr<StaticInfo>> statics_;
   std::unordered_map<std::string, StaticInfo*> staticsByName_;
+  std::atomic<std::uint64_t> typeCount_{0};
 };
 
 }  // namespace zv

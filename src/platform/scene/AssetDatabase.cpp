@@ -104,7 +104,7 @@ std::shared_ptr<const Asset> AssetDatabase::Load(const std::string& assetPath,
   std::shared_ptr<Asset> asset;
   if (ext == ".json") {
     loading_.push_back(assetPath);
-    asset = LoadJson(assetPath, *text, project, errors);
+    asset = LoadJson(assetPath, std::move(*text), project, errors);
     loading_.pop_back();
   } else if (auto it = FileLoaders().find(ext); it != FileLoaders().end()) {
     if (it->second) {
@@ -124,12 +124,11 @@ std::shared_ptr<const Asset> AssetDatabase::Load(const std::string& assetPath,
   return asset;
 }
 
-std::shared_ptr<Asset> AssetDatabase::LoadJson(const std::string& assetPath,
-                                               const std::string& text,
+std::shared_ptr<Asset> AssetDatabase::LoadJson(const std::string& assetPath, std::string text,
                                                const ProjectSettings& project,
                                                ContentErrors& errors) {
   const std::string file = ContentFolder::AssetFile(assetPath);
-  auto doc = ContentFolder::ParseJson(text, file, errors);
+  const auto doc = content_.ParseDocument(std::move(text), file, errors);
   if (!doc) return nullptr;
   if (!doc->is_object() || !doc->contains("type") || !(*doc)["type"].is_string()) {
     errors.push_back({file, "/type", "expected the asset's kind as a string in \"type\""});

@@ -78,7 +78,7 @@ class AssetDatabase {
   }
 
  private:
-  std::shared_ptr<Asset> LoadJson(const std::string& assetPath, const std::string& text,
+  std::shared_ptr<Asset> LoadJson(const std::string& assetPath, std::string text,
                                   const ProjectSettings& project, ContentErrors& errors);
 
   const ContentFolder& content_;

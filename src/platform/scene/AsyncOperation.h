@@ -1,18 +1,13 @@
 #pragma once
-// AsyncOperation: the state of an asynchronous scene load, shared between the scene manager, its
-// worker thread and whoever asked for the load (a loading bar reads its progress).
+// AsyncOperation: the state of an asynchronous scene load, shared between the scene manager and
+// whoever asked for the load (a loading bar reads its progress); the reading and parsing is its
+// SceneReadJob.
 
 #include <atomic>
-#include <condition_variable>
-#include <future>
-#include <mutex>
-#include <optional>
+#include <memory>
 #include <string>
-#include <utility>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/scene/ContentError.h"
+#include "platform/scene/SceneReadJob.h"
 
 namespace zv {
 
@@ -36,10 +31,7 @@ class AsyncOperation {
   std::atomic<bool> done_{false};
   bool failed_ = false;
   int shownStage_ = 0;  // stages the main thread has reported: 1 read, 2 parsed
-  std::mutex mutex_;    // guards workerStage_ between the worker and the main thread
-  std::condition_variable stageChanged_;
-  int workerStage_ = 0;
-  std::future<std::pair<std::optional<nlohmann::json>, ContentErrors>> parsed_;
+  std::shared_ptr<SceneReadJob> job_;
 };
 
 }  // namespace zv

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/reflect/Codec.h"
+#include "platform/scene/ParsedFileCache.h"
 #include "platform/storage/InputFile.h"
 
 namespace zv {
@@ -214,6 +215,30 @@ std::optional<nlohmann::json> ContentFolder::ReadJson(const std::string& relativ
   auto text = ReadText(relative, errors);
   if (!text) return std::nullopt;
   return ParseJson(*text, relative, errors);
+}
+
+std::shared_ptr<const nlohmann::json> ContentFolder::ReadDocument(const std::string& relative,
+                                                                  ContentErrors& errors) const {
+  auto text = ReadText(relative, errors);
+  if (!text) return nullptr;
+  return ParseDocument(std::move(*text), relative, errors);
+}
+
+std::shared_ptr<const nlohmann::json> ContentFolder::KeptDocument(
+    const std::string& text, const std::string& relative) const {
+  return ParsedFileCache::Process().Find((root_ / relative).string(), text);
+}
+
+std::shared_ptr<const nlohmann::json> ContentFolder::ParseDocument(std::string text,
+                                                                   const std::string& relative,
+                                                                   ContentErrors& errors) const {
+  const std::string file = (root_ / relative).string();
+  if (auto doc = ParsedFileCache::Process().Find(file, text)) return doc;
+  auto parsed = ParseJson(text, relative, errors);
+  if (!parsed) return nullptr;
+  auto doc = std::make_shared<const nlohmann::json>(std::move(*parsed));
+  ParsedFileCache::Process().Keep(file, std::move(text), doc);
+  return doc;
 }
 
 bool ContentFolder::LoadProject(ProjectSettings& out, ContentErrors& errors) const {

@@ -3,6 +3,7 @@
 // clear errors.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -41,6 +42,17 @@ class ContentFolder {
   [[nodiscard]] static std::optional<nlohmann::json> ParseJson(const std::string& text,
                                                                const std::string& relative,
                                                                ContentErrors& errors);
+  // Reads and parses a JSON file as ReadJson does, sharing the document with every earlier read
+  // of exactly the same text in this process (ParsedFileCache); nullptr after adding an error.
+  [[nodiscard]] std::shared_ptr<const nlohmann::json> ReadDocument(const std::string& relative,
+                                                                   ContentErrors& errors) const;
+  // The document parsed before from exactly `text` read from `relative`, or nullptr.
+  [[nodiscard]] std::shared_ptr<const nlohmann::json> KeptDocument(
+      const std::string& text, const std::string& relative) const;
+  // Parses text read from `relative` as ParseJson does, through the same documents.
+  [[nodiscard]] std::shared_ptr<const nlohmann::json> ParseDocument(std::string text,
+                                                                    const std::string& relative,
+                                                                    ContentErrors& errors) const;
   [[nodiscard]] std::optional<std::string> ReadText(const std::string& relative,
                                                     ContentErrors& errors) const;
   // Reads project.json into `out`; false after adding errors.

@@ -375,15 +375,15 @@ Scene* SceneLoader::BuildScene(const std::string& name, const Json& doc, Content
 }
 
 const Json* SceneLoader::PrefabDocument(const std::string& prefab, ContentErrors& errors) {
-  if (auto it = prefabs_.find(prefab); it != prefabs_.end()) return &it->second;
+  if (auto it = prefabs_.find(prefab); it != prefabs_.end()) return it->second.get();
   const std::string file = ContentFolder::PrefabFile(prefab);
-  auto doc = content_.ReadJson(file, errors);
+  auto doc = content_.ReadDocument(file, errors);
   if (!doc) return nullptr;
   if (!doc->is_object() || !doc->contains("name") || !(*doc)["name"].is_string()) {
     errors.push_back({file, "", "expected one object { \"name\": ..., \"components\": [...] }"});
     return nullptr;
   }
-  return &(prefabs_[prefab] = std::move(*doc));
+  return (prefabs_[prefab] = std::move(doc)).get();
 }
 
 bool SceneLoader::CheckPrefab(const std::string& prefab, ContentErrors& errors) {

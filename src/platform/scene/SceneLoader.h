@@ -4,6 +4,7 @@
 // gets Awake before the whole scene or instance is built.
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -48,7 +49,7 @@ class SceneLoader {
   World& world_;
   const ContentFolder& content_;
   AssetDatabase& assets_;
-  std::map<std::string, nlohmann::json> prefabs_;
+  std::map<std::string, std::shared_ptr<const nlohmann::json>> prefabs_;
   std::map<std::string, bool> prefabChecked_;
   ContentErrors warnings_;
 };

@@ -13,10 +13,8 @@ SceneManager::SceneManager(World& world, ContentFolder content)
       loader_(world, content_, assets_) {}
 
 SceneManager::~SceneManager() {
-  // A worker may still be reading: wait for it so it never outlives the content it reads.
-  for (auto& op : pending_) {
-    if (op->parsed_.valid()) op->parsed_.wait();
-  }
+  // A worker may still be reading: let it finish, so nothing reads content after the manager.
+  for (auto& op : pending_) op->job_->Settle();
 }
 
 SceneManager* SceneManager::Get() {
@@ -38,9 +36,9 @@ void SceneManager::UnloadScene(const std::string& name) {
 
 Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
   ContentErrors parseErrors;
-  std::optional<nlohmann::json> doc;
+  std::shared_ptr<const nlohmann::json> doc;
   if (ContentFolder::IsSafeRelativePath(name)) {
-    doc = content_.ReadJson(ContentFolder::SceneFile(name), parseErrors);
+    doc = content_.ReadDocument(ContentFolder::SceneFile(name), parseErrors);
   } else {
     parseErrors.push_back({ContentFolder::SceneFile(name), "", "not a scene name"});
   }
@@ -52,27 +50,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
   auto op = std::make_shared<AsyncOperation>();
   op->name_ = name;
   op->mode_ = mode;
-  const std::filesystem::path root = content_.root();
-  AsyncOperation* raw = op.get();
-  op->parsed_ = std::async(std::launch::async, [root, name, raw] {
-    ContentErrors errors;
-    std::optional<nlohmann::json> doc;
-    auto reached = [raw](int stage) {
-      std::lock_guard lock(raw->mutex_);
-      raw->workerStage_ = stage;
-      raw->stageChanged_.notify_all();
-    };
-    if (!ContentFolder::IsSafeRelativePath(name)) {
-      errors.push_back({ContentFolder::SceneFile(name), "", "not a scene name"});
-      reached(2);
-      return std::make_pair(doc, errors);
-    }
-    auto text = ContentFolder(root).ReadText(ContentFolder::SceneFile(name), errors);
-    reached(1);
-    if (text) doc = ContentFolder::ParseJson(*text, ContentFolder::SceneFile(name), errors);
-    reached(2);
-    return std::make_pair(std::move(doc), std::move(errors));
-  });
+  op->job_ = SceneReadJob::Start(content_.root(), name);
   pending_.push_back(op);
   return op;
 }
@@ -88,7 +66,7 @@ GameObject* SceneManager::Instantiate(const PrefabRef& prefab, Transform* parent
 }
 
 Scene* SceneManager::Finish(const std::string& name, LoadSceneMode mode,
-                            std::optional<nlohmann::json> doc, ContentErrors parseErrors) {
+                            std::shared_ptr<const nlohmann::json> doc, ContentErrors parseErrors) {
   ContentErrors errors = std::move(parseErrors);
   Scene* scene = doc ? loader_.BuildScene(name, *doc, errors) : nullptr;
   LogWarnings();
@@ -120,13 +98,12 @@ void SceneManager::ActivateScenes(World&) {
   std::shared_ptr<AsyncOperation> op = pending_.front();
   if (op->shownStage_ < 2) {
     const int stage = ++op->shownStage_;
-    std::unique_lock lock(op->mutex_);
-    op->stageChanged_.wait(lock, [&] { return op->workerStage_ >= stage; });
+    op->job_->WaitFor(stage);
     op->progress_ = stage == 1 ? 0.45f : 0.9f;
     return;
   }
   pending_.erase(pending_.begin());
-  auto [doc, errors] = op->parsed_.get();
+  auto [doc, errors] = op->job_->Take();
   Scene* scene = Finish(op->name_, op->mode_, std::move(doc), std::move(errors));
   op->failed_ = scene == nullptr;
   op->progress_ = 1.0f;

@@ -2,8 +2,9 @@
 // SceneManager: loads named scenes (content/scenes/<Name>.scene.json) as the single scene, which
 // replaces every loaded scene but the objects kept across scene loads, or added to the loaded ones.
 // A load at once takes effect at the end of the frame; an asynchronous one reads and parses on a
-// worker thread and creates its objects on the main thread. An asynchronous load moves one stage a
-// frame, so a loading bar shows it and a headless run takes the same frames every time:
+// worker thread (or on the main thread, when the worker has not begun by the time it is needed:
+// see SceneReadJob) and creates its objects on the main thread. An asynchronous load moves one
+// stage a frame, so a loading bar shows it and a headless run takes the same frames every time:
 //   frame after the request: file read     progress 0.45
 //   next frame:              file parsed   progress 0.9
 //   next frame:              scene built and active, progress 1, done
@@ -75,8 +76,8 @@ class SceneManager : public WorldSystem {
   };
   // Content warnings of what was just built go to the log; the scene loads anyway.
   void LogWarnings();
-  Scene* Finish(const std::string& name, LoadSceneMode mode, std::optional<nlohmann::json> doc,
-                ContentErrors parseErrors);
+  Scene* Finish(const std::string& name, LoadSceneMode mode,
+                std::shared_ptr<const nlohmann::json> doc, ContentErrors parseErrors);
 
   World& world_;
   ContentFolder content_;
