@@ -174,6 +174,19 @@ bool RoutineScheduler::Due(const detail::Wait& w) const {
   return false;
 }
 
+bool RoutineScheduler::CheckWait(size_t at) {
+  // A condition is the routine's own code and lives in its frame; it may stop the routine (or
+  // destroy its owner), so the frame stays until the check has returned.
+  entries_[at].wait.running = true;
+  const bool due = Due(entries_[at].wait);
+  entries_[at].wait.running = false;
+  if (entries_[at].wait.stopped) {
+    Finish(at);
+    return false;
+  }
+  return due;
+}
+
 namespace {
 constexpr size_t kFramesAhead = 8;
 }  // namespace
@@ -196,9 +209,8 @@ void RoutineScheduler::ResumeDue() {
       Finish(i);
       continue;
     }
-    // Most routines wait a frame at a time: that case asks nothing more. A condition may stop its
-    // own routine.
-    if (e.wait.kind != WaitKind::Frame && (!Due(e.wait) || entries_[i].wait.stopped)) continue;
+    // Most routines wait a frame at a time: that case asks nothing more.
+    if (e.wait.kind != WaitKind::Frame && !CheckWait(i)) continue;
     Resume(i, frame);
   }
 }

@@ -79,6 +79,8 @@ class RoutineScheduler {
 
   void ResumeDue();
   [[nodiscard]] bool Due(const detail::Wait& w) const;
+  // Whether the waiting routine at `at` is due; false when its check ended it.
+  [[nodiscard]] bool CheckWait(size_t at);
   void MakeDueCalls(double gameTime);
   void Resume(size_t at, uint64_t frame);
   // Tells every coroutine where its entry's wait is, from `first` on.
