@@ -4,11 +4,13 @@
 // 600 steady frames before timing and "allocs/frame" over the timed ones, both held at 0.
 
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "AllocationCounter.h"
 #include "ShippedWorld.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace {
 
@@ -17,6 +19,14 @@ constexpr double kDt = 1.0 / 60.0;
 // first objectives shown (30 s).
 constexpr int kSettleFrames = 1800;
 constexpr int kCountedFrames = 600;
+
+// What the level's physics step works through once settled: the pairs the broadphase keeps and
+// the contact manifolds Bullet tests them in.
+void CountPhysics(benchmark::State& state, zv::World& world) {
+  btDiscreteDynamicsWorld& physics = zv::PhysicsWorld::Of(world).bulletWorld();
+  state.counters["physics pairs"] = physics.getPairCache()->getNumOverlappingPairs();
+  state.counters["manifolds"] = physics.getDispatcher()->getNumManifolds();
+}
 
 void BM_LevelFrame_Classroom(benchmark::State& state) {
   bench::ShippedWorld game;
@@ -36,6 +46,7 @@ void BM_LevelFrame_Classroom(benchmark::State& state) {
   const bench::AllocationCounter allocations;
   for (auto _ : state) world.Step(kDt);
   state.counters["allocs/frame"] = allocations.PerIteration(state);
+  CountPhysics(state, world);
   state.SetItemsProcessed(state.iterations());
 }
 

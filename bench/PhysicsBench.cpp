@@ -2,7 +2,8 @@
 // zv::PhysicsWorld::FixedStep (transform sync, the Bullet step, write back, trigger scan), against
 // the same scene built and stepped with raw Bullet calls (the step and reading the poses back);
 // (b) one ray cast through zv::Physics::Raycast, against btCollisionWorld::rayTest with Bullet's
-// ClosestRayResultCallback on the same Bullet world.
+// ClosestRayResultCallback on the same Bullet world; also a few rays cast again and again with
+// nothing moving (answered from memory, as a still figure's ground probe is).
 
 #include <cmath>
 #include <memory>
@@ -173,6 +174,22 @@ void BM_Raycast_Physics(benchmark::State& state) {
   state.counters["hit_ratio"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 
+void BM_Raycast_PhysicsAgain(benchmark::State& state) {
+  EngineScene scene;
+  const std::vector<zv::Ray> all = Rays();
+  const std::vector<zv::Ray> rays(all.begin(), all.begin() + 4);  // one figure's probe
+  size_t k = 0;
+  int hits = 0;
+  for (auto _ : state) {
+    zv::RaycastHit hit;
+    hits += zv::Physics::Raycast(rays[k], hit, 100.0f) ? 1 : 0;
+    benchmark::DoNotOptimize(hit);
+    k = (k + 1) % rays.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["hit_ratio"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+
 void BM_Raycast_RawRayTest(benchmark::State& state) {
   EngineScene scene;  // the same Bullet world, queried directly
   const btCollisionWorld& world = scene.physics->bulletWorld();
@@ -197,6 +214,7 @@ void BM_Raycast_RawRayTest(benchmark::State& state) {
 BENCHMARK(BM_PhysicsStep_PhysicsWorld)->MinTime(0.2);
 BENCHMARK(BM_PhysicsStep_RawBullet)->MinTime(0.2);
 BENCHMARK(BM_Raycast_Physics)->MinTime(0.2);
+BENCHMARK(BM_Raycast_PhysicsAgain)->MinTime(0.2);
 BENCHMARK(BM_Raycast_RawRayTest)->MinTime(0.2);
 
 }  // namespace

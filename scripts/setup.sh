@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git clang-format clang-tidy clang
+  build-essential cmake ninja-build pkg-config git clang-format clang-tidy clang lld
   libglm-dev nlohmann-json3-dev libsqlite3-dev libbullet-dev librecast-dev
   libcurl4-openssl-dev libcpp-httplib-dev libssl-dev libunwind-dev libstb-dev libsdl2-dev libimgui-dev
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libgl-dev libgl1-mesa-dri xvfb xauth

@@ -17,7 +17,7 @@ namespace {
 using zv::storage_test::ReadBytes;
 using zv::storage_test::TempDir;
 
-zv::ProjectSettings Project() {
+zv::ProjectSettings OneSceneProject() {
   zv::ProjectSettings p;
   p.scenes = {"Main"};
   return p;
@@ -35,7 +35,7 @@ app::RecordedSession Header() {
 // The recording as the runner reads it; fails the test when it is not a whole script.
 app::RunnerScript Read(const std::filesystem::path& file) {
   std::vector<std::string> errors;
-  auto script = app::RunnerScript::ParseText(ReadBytes(file), Project(), errors);
+  auto script = app::RunnerScript::ParseText(ReadBytes(file), OneSceneProject(), errors);
   EXPECT_TRUE(script.has_value()) << (errors.empty() ? "" : errors[0]) << "\n" << ReadBytes(file);
   return script ? std::move(*script) : app::RunnerScript{};
 }
@@ -115,7 +115,7 @@ TEST(SessionRecorder, ScriptStepsAreKeptAsWrittenAtTheTimeTheyRanButNotScreensho
       R"([ { "at": 0.2, "print": { "setting": "coin" } },
            { "at": 0.3, "screenshot": "shot.png" },
            { "at": 0.4, "axes": { "Vertical": -1 } } ])",
-      Project(), errors);
+      OneSceneProject(), errors);
   ASSERT_TRUE(played) << errors[0];
   std::string why;
   auto recorder = app::SessionRecorder::Start(dir / "bug.json", Header(), world, why);

@@ -38,7 +38,7 @@ std::string SolidPng(unsigned char r, unsigned char g, unsigned char b) {
 }
 
 // The screenshot's pixels (RGB) and how many in a rect pass a test.
-struct Shot {
+struct AdShot {
   int width = 0;
   int height = 0;
   std::vector<unsigned char> rgb;
@@ -58,8 +58,8 @@ struct Shot {
 
 // Plays the shipped game from its first scene with `steps` for `seconds` and reads the last
 // frame; the promotion descriptor comes from `descriptorUrl`.
-Shot Play(const nlohmann::json& steps, const std::string& seconds,
-          const std::string& descriptorUrl) {
+AdShot Play(const nlohmann::json& steps, const std::string& seconds,
+            const std::string& descriptorUrl) {
   app::TempFolder temp("zelvora-ad-shot-");
   const std::string platformFile = zvtest::PromoServer::PlatformFile(temp.path(), descriptorUrl);
   const auto script = temp.path() / "script.json";
@@ -73,7 +73,7 @@ Shot Play(const nlohmann::json& steps, const std::string& seconds,
           .TimeLimit(120)
           .Run();
   EXPECT_EQ(r.exitCode, 0) << r.Describe();
-  Shot shot;
+  AdShot shot;
   shot.log = r.out;
   int channels = 0;
   unsigned char* pixels = stbi_load(file.c_str(), &shot.width, &shot.height, &channels, 3);
@@ -91,7 +91,7 @@ nlohmann::json Call(double at, const std::string& ref, const std::string& compon
 TEST(AdScreenshot, APromotionBannerShowsItsDownloadedPictureBesideTheNetworksRectangle) {
   if (!HasXvfb()) GTEST_SKIP() << "xvfb-run is not on PATH";
   const zvtest::PromoServer server(SolidPng(220, 20, 30));
-  const Shot shot = Play(
+  const AdShot shot = Play(
       nlohmann::json::array({Call(1.5, "Ads/Views/TopBanner", "CrossPromoController", "ShowAd"),
                              Call(1.5, "Ads", "AppLovinAdsManager", "ShowNativeBanner")}),
       "3", server.DescriptorUrl());
@@ -107,7 +107,7 @@ TEST(AdScreenshot, APromotionBannerShowsItsDownloadedPictureBesideTheNetworksRec
 TEST(AdScreenshot, AnInterstitialCoversTheGameWithItsCloseButtonUntilThePlayerClosesIt) {
   if (!HasXvfb()) GTEST_SKIP() << "xvfb-run is not on PATH";
   // Shown at 1 s; headless it would close 3 s later, here it is still up at 5 s.
-  const Shot shot =
+  const AdShot shot =
       Play(nlohmann::json::array({Call(1, "Ads", "AppLovinAdsManager", "ShowInterstitial")}), "5",
            zvtest::ClosedPortUrl("/promo/apps.json"));
   ASSERT_EQ(shot.width, 1280);

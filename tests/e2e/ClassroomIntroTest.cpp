@@ -4,11 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/ScriptFolder.h"
 #include "support/RunProcess.h"
 
 namespace {
 
-const std::string kScripts = std::string(ZV_SOURCE_DIR) + "/tests/e2e/scripts";
+using zvtest::kScripts;
 
 TEST(ClassroomIntroTest, TheOpeningCutsceneIsSkippedAndControlComesBack) {
   const auto r = zvtest::RunProcess::Zelvora({"run", "--scene", "Classroom", "--script",

@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "e2e/ScriptFolder.h"
 #include "support/RunProcess.h"
 
 namespace {
 
-const std::string kScripts = std::string(ZV_SOURCE_DIR) + "/tests/e2e/scripts";
+using zvtest::kScripts;
 
-zvtest::RunProcess::Result Play(const std::string& script, const std::string& seconds) {
+zvtest::RunProcess::Result PlayLevel(const std::string& script, const std::string& seconds) {
   return zvtest::RunProcess::Zelvora({"run", "--scene", "Classroom", "--seconds", seconds,
                                       "--script", kScripts + "/" + script})
       .TimeLimit(180)
@@ -68,7 +69,7 @@ std::vector<std::string> Questions(const std::string& level,
 }
 
 TEST(ClassroomLevelsTest, LevelOneAsksThreeQuestionsAnsweredByTouchThenTheAward) {
-  const auto r = Play("level1_questions.script.json", "60");
+  const auto r = PlayLevel("level1_questions.script.json", "60");
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
   ExpectBoard(r, "Quiz time!\\nMaths and science");
   std::vector<std::string> expected = {
@@ -94,7 +95,7 @@ TEST(ClassroomLevelsTest, LevelOneAsksThreeQuestionsAnsweredByTouchThenTheAward)
 
 // Each question gives the player 20 s from the arrow appearing; waiting them out fails the level.
 TEST(ClassroomLevelsTest, LevelOneFailsOnceWhenAQuestionIsNotAnsweredInTime) {
-  const auto r = Play("level1_too_late.script.json", "50");
+  const auto r = PlayLevel("level1_too_late.script.json", "50");
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
   const std::string q = "Activities/AskQuestions/Questions";
   // The first is answered in time: its clock goes with the answer.
@@ -127,7 +128,7 @@ TEST(ClassroomLevelsTest, LevelOneFailsOnceWhenAQuestionIsNotAnsweredInTime) {
 }
 
 TEST(ClassroomLevelsTest, LevelTwoCatchesTheCheaterBeforeTheCountdownRunsOut) {
-  const auto r = Play("level2_catch_the_cheater.script.json", "30");
+  const auto r = PlayLevel("level2_catch_the_cheater.script.json", "30");
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
   ExpectBoard(r, "Class test\\nEyes on your own paper");
   const std::string level = "Activities/CatchTheCheater/";
@@ -150,7 +151,7 @@ TEST(ClassroomLevelsTest, LevelTwoCatchesTheCheaterBeforeTheCountdownRunsOut) {
 }
 
 TEST(ClassroomLevelsTest, LevelTwoFailsOnceWhenTheTeacherWaitsTooLong) {
-  const auto r = Play("level2_too_late.script.json", "50");
+  const auto r = PlayLevel("level2_too_late.script.json", "50");
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
   const std::string clock = "Activities/CatchTheCheater/Clock";
   EXPECT_EQ(r.Probe("11.200", clock + ".Text.text"), "\"00:30\"");
@@ -168,7 +169,7 @@ TEST(ClassroomLevelsTest, LevelTwoFailsOnceWhenTheTeacherWaitsTooLong) {
 }
 
 TEST(ClassroomLevelsTest, LevelThreeMeetsTheParentThenGradesFivePapers) {
-  const auto r = Play("level3_parent_and_papers.script.json", "40");
+  const auto r = PlayLevel("level3_parent_and_papers.script.json", "40");
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
   ExpectBoard(r, "Parents' day\\nToday: fractions");
   const std::string level = "Activities/ParentMeeting/";
@@ -190,7 +191,7 @@ TEST(ClassroomLevelsTest, LevelThreeMeetsTheParentThenGradesFivePapers) {
 }
 
 TEST(ClassroomLevelsTest, LevelFourAsksFiveQuestionsThenTheSkippedFinalCutsceneShowsTheAward) {
-  const auto r = Play("level4_award_day.script.json", "70");
+  const auto r = PlayLevel("level4_award_day.script.json", "70");
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
   ExpectBoard(r, "Last day of term\\nQuiz, then awards!");
   std::vector<std::string> expected = {"0.050 info AwardDay_Activity_Start"};

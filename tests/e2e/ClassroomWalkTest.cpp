@@ -5,11 +5,12 @@
 
 #include <regex>
 
+#include "e2e/ScriptFolder.h"
 #include "support/RunProcess.h"
 
 namespace {
 
-const std::string kScripts = std::string(ZV_SOURCE_DIR) + "/tests/e2e/scripts";
+using zvtest::kScripts;
 
 // The value of the probe line that ends with "<probe> = value", or "".
 TEST(ClassroomWalkTest, TheTeacherWalksAndRunsDownTheAisleToTheBackWall) {

@@ -15,18 +15,7 @@
 
 namespace {
 
-// The program's path on PATH, or "" when it is not there.
-std::filesystem::path OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    const std::filesystem::path candidate = std::filesystem::path(dir) / program;
-    std::error_code ec;
-    if (!dir.empty() && std::filesystem::is_regular_file(candidate, ec)) return candidate;
-  }
-  return {};
-}
+using zvtest::OnPath;
 
 TEST(DesktopPlayer, PlaysTheShippedGameUnderAVirtualDisplayAndTakesAScreenshot) {
   const std::filesystem::path xvfbRun = OnPath("xvfb-run");

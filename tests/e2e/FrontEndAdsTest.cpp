@@ -11,11 +11,12 @@
 #include <functional>
 
 #include "app/TempFolder.h"
+#include "e2e/ScriptFolder.h"
 #include "support/RunProcess.h"
 
 namespace {
 
-const std::string kScripts = std::string(ZV_SOURCE_DIR) + "/tests/e2e/scripts";
+using zvtest::kScripts;
 
 // The lines written at `stamp` (seconds, as the runner prints them), without the stamp.
 std::vector<std::string> At(const std::vector<std::string>& lines, const std::string& stamp) {

@@ -17,17 +17,7 @@
 
 namespace {
 
-std::filesystem::path OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::string rest = path ? path : "";
-  while (!rest.empty()) {
-    const size_t colon = rest.find(':');
-    const std::filesystem::path candidate = std::filesystem::path(rest.substr(0, colon)) / program;
-    if (std::filesystem::exists(candidate)) return candidate;
-    rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
-  }
-  return {};
-}
+using zvtest::OnPath;
 
 // How many different colours a grid of samples over the picture finds.
 size_t Colours(const std::filesystem::path& png) {

@@ -11,11 +11,12 @@
 #include <iterator>
 
 #include "app/TempFolder.h"
+#include "e2e/ScriptFolder.h"
 #include "support/RunProcess.h"
 
 namespace {
 
-const std::string kScripts = std::string(ZV_SOURCE_DIR) + "/tests/e2e/scripts";
+using zvtest::kScripts;
 
 TEST(FrontEndTest, FromTheSplashThroughAnOutfitPurchaseAndTheFirstLevelBackToTheMenu) {
   app::TempFolder temp("zelvora-front-end-");

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,6 +99,9 @@ class VirtualDisplay {
     const pid_t pid = fork();
     if (pid == 0) {
       close(ready[0]);
+      // Ends with the test even when the test does not get to stop it: the display would keep
+      // the test's output open and the test runner waiting for it.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
       const std::string fd = std::to_string(ready[1]);
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x360x24", "-nolisten",
              "tcp", static_cast<char*>(nullptr));
@@ -152,6 +156,12 @@ class PlayerHands {
     h.key_ = reinterpret_cast<decltype(h.key_)>(dlsym(xtst, "XTestFakeKeyEvent"));
     h.motion_ = reinterpret_cast<decltype(h.motion_)>(dlsym(xtst, "XTestFakeMotionEvent"));
     h.button_ = reinterpret_cast<decltype(h.button_)>(dlsym(xtst, "XTestFakeButtonEvent"));
+    auto setErrorHandler =
+        reinterpret_cast<XErrorHandler (*)(XErrorHandler)>(dlsym(x11, "XSetErrorHandler"));
+    if (!setErrorHandler) return std::nullopt;
+    // A window may go away between listing the screen's windows and asking about one of them
+    // (the game replaces a window while it starts); the default handler would end the test.
+    setErrorHandler([](Display*, XErrorEvent*) { return 0; });
     if (!h.open_ || !h.close_ || !h.sync_ || !h.keycode_ || !h.tree_ || !h.attributes_ ||
         !h.free_ || !h.key_ || !h.motion_ || !h.button_) {
       return std::nullopt;

@@ -50,17 +50,7 @@ struct Picture {
   }
 };
 
-std::filesystem::path OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    const std::filesystem::path candidate = std::filesystem::path(dir) / program;
-    std::error_code ec;
-    if (!dir.empty() && std::filesystem::is_regular_file(candidate, ec)) return candidate;
-  }
-  return {};
-}
+using zvtest::OnPath;
 
 Picture Load(const std::filesystem::path& file) {
   Picture picture;
@@ -279,7 +269,9 @@ TEST(Screenshot, TheFrontEndScreensReadInASmallWindow) {
     const auto& [cx0, cy0, cx1, cy1] = c.coloured;
     const int area = (cx1 - cx0) * (cy1 - cy0);
     EXPECT_GT(shot.Count(cx0, cy0, cx1, cy1, c.colour), area / 3) << c.what << ": its panel";
-    if (c.teacher) EXPECT_GT(TeacherPixels(shot), 100) << c.what << ": the teacher";
+    if (c.teacher) {
+      EXPECT_GT(TeacherPixels(shot), 100) << c.what << ": the teacher";
+    }
   }
 }
 

@@ -21,10 +21,6 @@ namespace {
 
 using zvtest::Journal;
 
-nlohmann::json Objective(int id, const char* text, bool done = false) {
-  return {{"m_ObjectiveID", id}, {"m_Objective", text}, {"StatusComplete", done}};
-}
-
 class ObjectiveUIManagerTest : public ::testing::Test {
  protected:
   ObjectiveUIManager& Start() {

@@ -35,25 +35,27 @@ btQuaternion Turn(btScalar x, btScalar y, btScalar z) {
 
 struct PairCase {
   const char* name;
-  int axis;                  // the capsule's axis: 0 x, 1 y, 2 z
-  btVector3 capsuleAt;       // the box sits at the origin with half extents (1, 0.5, 1)
+  int axis;  // the capsule's axis: 0 x, 1 y, 2 z
+  btVector3 capsuleAt;
   btQuaternion capsuleTurn;  // radians, about x, y and z
   btQuaternion boxTurn;
   bool flat;  // the nearest points run along a stretch: any point of it is the contact
+  btScalar core = kCore;
+  btVector3 boxHalf{1, 0.5, 1};  // the box sits at the origin
+  bool inCompound = false;       // the capsule is a turned, offset child of a compound shape
 };
 
 void PrintTo(const PairCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-const btVector3 kBoxHalf(1, 0.5, 1);
 const btScalar kStanding = 0.5 + kCore / 2 + kRadius;  // the capsule's centre, just touching
 
 const PairCase kPairs[] = {
     {"StandingOnTheTopFace", 1, {0.2, kStanding - 0.01, -0.3}, Turn(0, 0, 0), Turn(0, 0, 0), false},
     {"HoveringWithinReach", 1, {0.2, kStanding + 0.01, -0.3}, Turn(0, 0, 0), Turn(0, 0, 0), false},
     {"HoveringOutOfReach", 1, {0.2, kStanding + 0.2, -0.3}, Turn(0, 0, 0), Turn(0, 0, 0), false},
-    {"LeaningOverAnEdge", 1, {1.1, kStanding - 0.05, 0.1}, Turn(0, 0, 0.5), Turn(0, 0, 0), false},
+    {"LeaningOverAnEdge", 1, {1.288, 1.317, 0.1}, Turn(0, 0, -0.5), Turn(0, 0, 0), false},
     {"TiltedTowardsACorner",
      1,
      {1.05, kStanding - 0.1, 1.05},
@@ -62,7 +64,7 @@ const PairCase kPairs[] = {
      false},
     {"AgainstASideFace", 1, {1 + kRadius - 0.005, 0.2, 0.4}, Turn(0, 0, 0), Turn(0, 0, 0), true},
     {"BesideAVerticalEdge", 1, {1.2, 0, 1.2}, Turn(0, 0, 0), Turn(0, 0, 0), true},
-    {"OnATurnedBox", 1, {0.1, kStanding, 0.2}, Turn(0, 0, 0), Turn(0.15, 0.5, 0), false},
+    {"OnATurnedBox", 1, {0.1, kStanding - 0.05, 0.2}, Turn(0, 0, 0), Turn(0.15, 0.5, 0), false},
     {"XCapsuleTiltedOntoTheTop",
      0,
      {0.3, 0.5 + kRadius + 0.25, 0},
@@ -77,12 +79,36 @@ const PairCase kPairs[] = {
      false},
     {"LyingAlongTheTop", 0, {0.2, 0.5 + kRadius - 0.01, 0.1}, Turn(0, 0.3, 0), Turn(0, 0, 0), true},
     {"SunkPastItsRadius", 1, {0.2, kStanding - 0.5, -0.3}, Turn(0, 0, 0), Turn(0, 0.2, 0), false},
+    {"ABallShapedCapsuleOnTheTop",
+     1,
+     {0.2, 0.5 + kRadius - 0.01, 0},
+     Turn(0.2, 0, 0),
+     Turn(0, 0, 0),
+     false,
+     0},
+    {"OnAThinPlank",
+     1,
+     {0.2, 0.01 + kCore / 2 + kRadius - 0.005, 0},
+     Turn(0, 0, 0.1),
+     Turn(0, 0, 0),
+     false,
+     kCore,
+     {1, 0.01, 1}},
+    {"PartOfACompoundShape",
+     1,
+     {1.288, 1.317, 0.1},
+     Turn(0, 0, -0.5),
+     Turn(0, 0, 0),
+     false,
+     kCore,
+     {1, 0.5, 1},
+     true},
 };
 
-std::unique_ptr<btCapsuleShape> MakeCapsule(int axis) {
-  if (axis == 0) return std::make_unique<btCapsuleShapeX>(kRadius, kCore);
-  if (axis == 2) return std::make_unique<btCapsuleShapeZ>(kRadius, kCore);
-  return std::make_unique<btCapsuleShape>(kRadius, kCore);
+std::unique_ptr<btCapsuleShape> MakeCapsule(int axis, btScalar core) {
+  if (axis == 0) return std::make_unique<btCapsuleShapeX>(kRadius, core);
+  if (axis == 2) return std::make_unique<btCapsuleShapeZ>(kRadius, core);
+  return std::make_unique<btCapsuleShape>(kRadius, core);
 }
 
 // One narrow-phase pass over a capsule and a box, with Bullet's own dispatch or with the direct
@@ -99,11 +125,20 @@ std::vector<btManifoldPoint> Contacts(const PairCase& c, bool direct, bool boxFi
   }
   btDbvtBroadphase broadphase;
   btCollisionWorld world(&dispatcher, &broadphase, &config);
-  const std::unique_ptr<btCapsuleShape> capsuleShape = MakeCapsule(c.axis);
-  btBoxShape boxShape(kBoxHalf);
+  const std::unique_ptr<btCapsuleShape> capsuleShape = MakeCapsule(c.axis, c.core);
+  btBoxShape boxShape(c.boxHalf);
   btCollisionObject capsule;
-  capsule.setCollisionShape(capsuleShape.get());
-  capsule.setWorldTransform(btTransform(c.capsuleTurn, c.capsuleAt));
+  const btTransform pose(c.capsuleTurn, c.capsuleAt);
+  btCompoundShape compound;
+  if (c.inCompound) {
+    const btTransform child(Turn(0.2, 0.4, 0), btVector3(0.1, -0.3, 0.2));
+    compound.addChildShape(child, capsuleShape.get());
+    capsule.setCollisionShape(&compound);
+    capsule.setWorldTransform(pose * child.inverse());  // the capsule itself at `pose`
+  } else {
+    capsule.setCollisionShape(capsuleShape.get());
+    capsule.setWorldTransform(pose);
+  }
   btCollisionObject box;
   box.setCollisionShape(&boxShape);
   box.setWorldTransform(btTransform(c.boxTurn, btVector3(0, 0, 0)));
@@ -114,7 +149,9 @@ std::vector<btManifoldPoint> Contacts(const PairCase& c, bool direct, bool boxFi
   std::vector<btManifoldPoint> points;
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    EXPECT_EQ(m->getBody0(), boxFirst ? &box : &capsule) << "the pair keeps the bodies' order";
+    if (!c.inCompound) {
+      EXPECT_EQ(m->getBody0(), boxFirst ? &box : &capsule) << "the pair keeps the bodies' order";
+    }
     for (int k = 0; k < m->getNumContacts(); ++k) points.push_back(m->getContactPoint(k));
   }
   world.removeCollisionObject(&capsule);
@@ -137,6 +174,8 @@ TEST_P(CapsuleBoxPairTest, TheDirectTestFindsTheGeneralTestsContactInEitherOrder
     const std::vector<btManifoldPoint> general = Contacts(c, false, boxFirst);
     const std::vector<btManifoldPoint> direct = Contacts(c, true, boxFirst);
     ASSERT_EQ(direct.size(), general.size());
+    EXPECT_EQ(general.empty(), std::string(c.name) == "HoveringOutOfReach")
+        << "a pose that touches";
     for (size_t i = 0; i < direct.size(); ++i) {
       const btManifoldPoint& d = direct[i];
       const btManifoldPoint& g = general[i];
@@ -159,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Poses, CapsuleBoxPairTest, ::testing::ValuesIn(kPairs),
 
 TEST(CapsuleBoxCollisionTest, ASegmentReachingTheInnerBoxIsLeftToTheGeneralTest) {
   const btCapsuleShape capsule(kRadius, kCore);
-  const btBoxShape box(kBoxHalf);
+  const btBoxShape box(btVector3(1, 0.5, 1));
   const btTransform boxPose = btTransform::getIdentity();
   // The lower cap's centre exactly on the inner box's top face, then just above it.
   const btScalar face = 0.5 - box.getMargin();

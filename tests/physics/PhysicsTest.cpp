@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "physics/PhysicsFixture.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/LogCapture.h"
 #include "platform/physics/BoxCollider.h"
@@ -26,13 +27,7 @@ using zv::QueryTriggerInteraction;
 using zv::RaycastHit;
 using zvtest::TestWorld;
 
-zv::GameObject* Object(TestWorld& tw, const char* name, glm::vec3 position,
-                       glm::vec3 scale = glm::vec3(1.0f)) {
-  zv::GameObject* o = tw->CreateGameObject(name);
-  o->transform()->SetPosition(position);
-  o->transform()->localScale = scale;
-  return o;
-}
+using zvtest::Object;
 
 // A unit box at `position` on `layer`.
 zv::BoxCollider* Box(TestWorld& tw, const char* name, glm::vec3 position, int layer = 0) {
@@ -344,6 +339,91 @@ TEST(PhysicsTest, DisabledAndDestroyedCollidersAreNoLongerHit) {
   tw->DestroyImmediate(a->gameObject());
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));
   EXPECT_EQ(hit.collider->gameObject()->name, "B");
+}
+
+// A ray cast again with nothing changed gives the same answer (it is remembered); each kind of
+// change below must give the answer of the changed world, at once where the change is seen at
+// once (layers, disabling) and from the next sync or step otherwise.
+TEST(PhysicsTest, ARayCastAgainSeesEveryChangeOfWhatItCanHit) {
+  using Boxes = zv::BoxCollider;
+  // The same ray every time: along +x from the origin, the boxes' layer only, no triggers.
+  const auto cast = [](RaycastHit& hit) {
+    return Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 100.0f, zv::LayerMask{1u << 1},
+                            QueryTriggerInteraction::Ignore);
+  };
+  const auto castAgain = [&cast] {
+    RaycastHit ignored;
+    cast(ignored);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(TestWorld&, Boxes& near, Boxes& far)> change;
+    const char* expected;
+    float distance;
+  };
+  for (const Case& c : {
+           Case{"nothing", [](TestWorld&, Boxes&, Boxes&) {}, "Near", 2.5f},
+           Case{"the near box leaves the mask's layers",
+                [](TestWorld&, Boxes&near, Boxes&) { near.gameObject()->layer = 2; }, "Far", 5.5f},
+           Case{"the far box leaves the layers, and the near one comes back",
+                [&](TestWorld&, Boxes&near, Boxes&far) {
+                  near.gameObject()->layer = 2;
+                  castAgain();
+                  far.gameObject()->layer = 3;
+                  near.gameObject()->layer = 1;
+                },
+                "Near", 2.5f},
+           Case{"the near box is disabled",
+                [](TestWorld&, Boxes&near, Boxes&) { near.SetEnabled(false); }, "Far", 5.5f},
+           Case{"the near box is moved by hand, then synced",
+                [](TestWorld&, Boxes&near, Boxes&) {
+                  near.transform()->SetPosition({3, 0, 5});
+                  Physics::SyncTransforms();
+                },
+                "Far", 5.5f},
+           Case{"the near box becomes a trigger, then synced",
+                [](TestWorld&, Boxes&near, Boxes&) {
+                  near.isTrigger = true;
+                  Physics::SyncTransforms();
+                },
+                "Far", 5.5f},
+           Case{"the far box grows, then synced",
+                [&](TestWorld&, Boxes&near, Boxes&far) {
+                  near.SetEnabled(false);
+                  castAgain();
+                  far.size = {3, 1, 1};
+                  Physics::SyncTransforms();
+                },
+                "Far", 4.5f},
+           Case{"a box appears in front, then synced",
+                [](TestWorld&tw, Boxes&, Boxes&) {
+                  Box(tw, "New", {1.5f, 0, 0}, 1);
+                  Physics::SyncTransforms();
+                },
+                "New", 1.0f},
+           Case{"the near box is a body the step carries along the ray",
+                [&](TestWorld&tw, Boxes&near, Boxes&) {
+                  auto* rb = near.gameObject()->AddComponent<zv::Rigidbody>();
+                  rb->useGravity = false;
+                  tw->Step(0.02);  // in the world, at rest
+                  castAgain();
+                  rb->SetVelocity({5, 0, 0});
+                  tw->Step(0.02);  // 0.1 m further
+                },
+                "Near", 2.6f},
+       }) {
+    TestWorld tw;
+    Boxes* near = Box(tw, "Near", {3, 0, 0}, 1);
+    Boxes* far = Box(tw, "Far", {6, 0, 0}, 1);
+    Physics::SyncTransforms();
+    RaycastHit hit;
+    ASSERT_TRUE(cast(hit)) << c.name;
+    ASSERT_EQ(hit.collider, near) << c.name;
+    c.change(tw, *near, *far);
+    ASSERT_TRUE(cast(hit)) << c.name;
+    EXPECT_EQ(hit.collider->gameObject()->name, c.expected) << c.name;
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4) << c.name;
+  }
 }
 
 TEST(PhysicsTest, EachColliderOfABodyIsHitAsItselfWithItsOwnLayer) {

@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "physics/PhysicsFixture.h"
 #include "physics/TestTriggerProbe.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -27,15 +28,8 @@ using zvtest::TestTriggerProbe;
 using zvtest::TestWorld;
 using Calls = std::vector<std::string>;
 
-void Steps(TestWorld& tw, int n) {
-  for (int i = 0; i < n; ++i) tw->Step(0.02);
-}
-
-zv::GameObject* Object(TestWorld& tw, const char* name, glm::vec3 position) {
-  zv::GameObject* o = tw->CreateGameObject(name);
-  o->transform()->SetPosition(position);
-  return o;
-}
+using zvtest::Object;
+using zvtest::Steps;
 
 // A 2 m box at the origin with a probe; a trigger unless `solid`.
 TestTriggerProbe* Zone(TestWorld& tw, bool solid = false) {
@@ -326,12 +320,18 @@ TEST_P(FootOnAFloorTest, OneEnterOnTouchingAndOneExitOnLeaving) {
   };
   for (float y = 0.5f; y > -0.45f; y -= 0.02f) {
     moveTo(y);
-    if (y > kRadius + 0.02f) EXPECT_THAT(probe->calls, IsEmpty()) << "at " << y;
-    if (y < kRadius - 0.02f) EXPECT_THAT(probe->calls, ElementsAre("Enter(Foot)")) << "at " << y;
+    if (y > kRadius + 0.02f) {
+      EXPECT_THAT(probe->calls, IsEmpty()) << "at " << y;
+    }
+    if (y < kRadius - 0.02f) {
+      EXPECT_THAT(probe->calls, ElementsAre("Enter(Foot)")) << "at " << y;
+    }
   }
   for (float y = -0.45f; y < 0.5f; y += 0.02f) {
     moveTo(y);
-    if (y < kRadius - 0.02f) EXPECT_THAT(probe->calls, ElementsAre("Enter(Foot)")) << "at " << y;
+    if (y < kRadius - 0.02f) {
+      EXPECT_THAT(probe->calls, ElementsAre("Enter(Foot)")) << "at " << y;
+    }
     if (y > kRadius + 0.02f) {
       EXPECT_THAT(probe->calls, ElementsAre("Enter(Foot)", "Exit(Foot)")) << "at " << y;
     }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "physics/PhysicsFixture.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -23,18 +24,8 @@ using zv::Rigidbody;
 using zv::RigidbodyConstraints;
 using zvtest::TestWorld;
 
-constexpr double kStep = 0.02;
-
-// Runs `n` frames of one fixed step each.
-void Steps(TestWorld& tw, int n) {
-  for (int i = 0; i < n; ++i) tw->Step(kStep);
-}
-
-zv::GameObject* Object(TestWorld& tw, const char* name, glm::vec3 position) {
-  zv::GameObject* o = tw->CreateGameObject(name);
-  o->transform()->SetPosition(position);
-  return o;
-}
+using zvtest::Object;
+using zvtest::Steps;
 
 // A 1 m ball with a rigidbody.
 Rigidbody* Ball(TestWorld& tw, glm::vec3 position, const char* name = "Ball") {
@@ -306,6 +297,36 @@ TEST(RigidbodyTest, ADisabledBodyStopsAndItsColliderStaysAsAStaticOne) {
   rb->SetEnabled(true);
   EXPECT_EQ(rb->velocity(), v) << "the motion it had is kept for the next time";
   EXPECT_EQ(hit.collider->attachedRigidbody(), rb);
+}
+
+TEST(RigidbodyTest, ACollidersRigidbodyFollowsReparentingOfItOrOfItsParents) {
+  TestWorld tw;
+  Rigidbody* cart = Ball(tw, {0, 10, 0}, "Cart");
+  cart->useGravity = false;
+  zv::GameObject* holder = Object(tw, "Holder", {5, 0, 0});
+  zv::GameObject* crate = Object(tw, "Crate", {5, 0, 0});
+  crate->transform()->SetParent(holder->transform());
+  auto* box = crate->AddComponent<zv::BoxCollider>();
+  Steps(tw, 2);
+  EXPECT_EQ(box->attachedRigidbody(), nullptr);
+
+  // The crate's parent goes under the cart: the crate joins it, though it kept its own parent.
+  holder->transform()->SetParent(cart->transform());
+  zv::Physics::SyncTransforms();
+  EXPECT_EQ(box->attachedRigidbody(), cart);
+  Steps(tw, 2);
+  tw->CreateGameObject("Elsewhere");  // a change somewhere else in the world
+  Steps(tw, 2);
+  EXPECT_EQ(box->attachedRigidbody(), cart);
+
+  // Taken off again, the crate itself: static.
+  crate->transform()->SetParent(nullptr);
+  Steps(tw, 1);
+  EXPECT_EQ(box->attachedRigidbody(), nullptr);
+  zv::RaycastHit hit;
+  ASSERT_TRUE(zv::Physics::Raycast({5, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider, box);
+  EXPECT_EQ(hit.rigidbody(), nullptr);
 }
 
 TEST(RigidbodyTest, TheCentreOfMassSitsAtTheCollidersCentre) {

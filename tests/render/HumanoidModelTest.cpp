@@ -145,6 +145,12 @@ TEST(HumanoidModel, FollowsItsAnimatorAndCarriesOutfitItemsOnItsBones) {
   const size_t withHair = figure->Parts().size();
   tw.Find("Kid/Model/Cap")->SetActive(true);
   EXPECT_LT(figure->Parts().size(), withHair);
+  tw.Get<zv::BoneAttachment>("Kid/Model/Cap")->SetEnabled(false);
+  EXPECT_EQ(figure->Parts().size(), withHair) << "a cap that is switched off leaves the hair";
+  // An item kept under another item (the cap under the watch, say) still counts.
+  tw.Get<zv::BoneAttachment>("Kid/Model/Cap")->SetEnabled(true);
+  tw.Find("Kid/Model/Cap")->transform()->SetParent(tw.Find("Kid/Model/Watch")->transform());
+  EXPECT_LT(figure->Parts().size(), withHair);
 }
 
 // A bone's matrix is asked for alone (the face, a hand), so each must still hang from its own

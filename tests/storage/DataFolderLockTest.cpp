@@ -43,7 +43,9 @@ TEST(DataFolderLockTest, AReadOnlyFolderStillLetsOneCopyStart) {
     SCOPED_TRACE(hadLockFile ? "with a lock file" : "without a lock file");
     TinyDisk::Run(size_t{64} * 1024, [hadLockFile](TinyDisk& disk) {
       std::string why;
-      if (hadLockFile) ASSERT_NE(DataFolderLock::Take(disk.Folder(), why), nullptr) << why;
+      if (hadLockFile) {
+        ASSERT_NE(DataFolderLock::Take(disk.Folder(), why), nullptr) << why;
+      }
       disk.SetReadOnly(true);
 
       auto first = DataFolderLock::Take(disk.Folder(), why);

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 
@@ -130,6 +131,18 @@ RunProcess::Result RunProcess::Run() const {
     result.exitCode = 128 + WTERMSIG(status);
   }
   return result;
+}
+
+std::filesystem::path OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    const std::filesystem::path candidate = std::filesystem::path(dir) / program;
+    std::error_code ec;
+    if (!dir.empty() && std::filesystem::is_regular_file(candidate, ec)) return candidate;
+  }
+  return {};
 }
 
 }  // namespace zvtest

@@ -5,6 +5,7 @@
 // paced player at a known point, however slow the machine is).
 
 #include <csignal>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,5 +55,8 @@ class RunProcess {
   std::optional<std::string> signalOnOutput_;
   int signal_ = SIGTERM;
 };
+
+// The program's path on PATH, or "" when it is not there.
+[[nodiscard]] std::filesystem::path OnPath(const std::string& program);
 
 }  // namespace zvtest

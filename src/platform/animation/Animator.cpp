@@ -341,10 +341,14 @@ void Animator::Advance(double deltaTime) {
 }
 
 bool Animator::Notify(int state, Callback callback) {
+  if (behaviours_[state].empty()) return true;  // most states have none
   const Ref<Animator> self(this);
   const unsigned generation = generation_;
-  // A copy: a callback may swap the controller, which replaces the list.
-  const auto list = behaviours_[state];
+  // A copy (in a borrowed list, so a state's every frame allocates nothing): a callback may swap
+  // the controller, which replaces the list.
+  ScratchVector<std::shared_ptr<StateMachineBehaviour>> scratch;
+  std::vector<std::shared_ptr<StateMachineBehaviour>>& list = scratch.list();
+  list.assign(behaviours_[state].begin(), behaviours_[state].end());
   for (const auto& b : list) {
     (b.get()->*callback)(*this);
     if (!self || generation_ != generation) return false;

@@ -42,8 +42,6 @@ constexpr double kSmoothing = 0.05;
 // The smallest window, in screen points.
 constexpr int kMinWindowWidth = 320;
 constexpr int kMinWindowHeight = 180;
-// Samples a pixel of the 3D view takes, for smooth edges.
-constexpr int kMultisamples = 4;
 // Window pixels of camera drag in one frame that make a full "Mouse X" / "Mouse Y" axis.
 constexpr float kDragFullAxis = 12.0f;
 // Window pixels of drag per unit of fine trackpad scrolling.
@@ -82,7 +80,7 @@ bool DesktopPlayer::Create(World& world, const Options& options, std::string& wh
     return false;
   }
   StartUi();
-  if (!renderer_.Create(why) || !lines_.Create(why)) {
+  if (!renderer_.Create(why) || !lines_.Create(why) || !edges_.Create(why)) {
     Destroy();
     return false;
   }
@@ -137,17 +135,11 @@ bool DesktopPlayer::OpenWindow(const glm::ivec2& reference, std::string& why) {
   }
   const Uint32 flags =
       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-  // Smoothed edges where the driver offers multisampling; without it the window opens plain.
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, kMultisamples > 0 ? 1 : 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, kMultisamples);
+  // One sample a pixel: the 3D view's edges are smoothed by EdgeFilter instead.
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              size.x, size.y, flags);
-  if (!window_) {
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
-  }
   if (!window_) {
     why = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -163,7 +155,6 @@ bool DesktopPlayer::CreateContext(std::string& why) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, glContext_);
-  glEnable(GL_MULTISAMPLE);
   vsync_ = options_.vsync ? SDL_GL_SetSwapInterval(1) == 0 : (SDL_GL_SetSwapInterval(0), false);
   limiter_ = options_.limitFrameRate;
   return true;
@@ -205,6 +196,7 @@ void DesktopPlayer::Destroy() {
     SDL_GL_MakeCurrent(window_, glContext_);
     renderer_.Destroy();
     lines_.Destroy();
+    edges_.Destroy();
     textures_.Destroy();
   }
   if (imgui_) {
@@ -425,11 +417,16 @@ void DesktopPlayer::Render(World& world) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
   }
-  glViewport(v.x, v.y, v.z, v.w);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(v.x, v.y, v.z, v.w);
+  // The view in a picture of its own, then into the window with its edges smoothed.
+  const bool filtered = edges_.Begin(v);
+  if (!filtered) {
+    glViewport(v.x, v.y, v.z, v.w);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(v.x, v.y, v.z, v.w);
+  }
   renderer_.Draw(world, debugWindow_);  // the debug view shows the probes' lines too
   lines_.Draw(world, showNavMesh_);
+  if (filtered) edges_.End();
   glDisable(GL_SCISSOR_TEST);
 
   const bool adUp = AdOverlay::Blocking(world);

@@ -35,6 +35,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/desktop/EdgeFilter.h"
 #include "platform/desktop/GlRenderer.h"
 #include "platform/desktop/LinePainter.h"
 #include "platform/desktop/SpriteTextures.h"
@@ -108,6 +109,7 @@ class DesktopPlayer final : public WorldSystem, public DesktopHost {
   bool imgui_ = false;
   GlRenderer renderer_;
   LinePainter lines_;
+  EdgeFilter edges_;
   bool showNavMesh_ = false;  // the debug window's "navigation mesh" box
   UiPainter painter_;
   SpriteTextures textures_;

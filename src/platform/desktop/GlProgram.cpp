@@ -23,18 +23,23 @@ GLuint Compile(GLenum kind, const char* source, const std::string& what, std::st
   return shader;
 }
 
+// The source with `defines` after its #version line.
+std::string WithDefines(const char* source, const std::string& defines) {
+  std::string out(source);
+  if (!defines.empty()) {
+    const size_t afterVersion = out.find('\n');
+    out.insert(afterVersion == std::string::npos ? out.size() : afterVersion + 1, defines);
+  }
+  return out;
+}
+
 }  // namespace
 
 unsigned GlProgram::Link(const char* vertex, const char* fragment, const std::string& what,
                          std::string& why, const std::string& defines) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, what, why);
+  const GLuint vs = Compile(GL_VERTEX_SHADER, WithDefines(vertex, defines).c_str(), what, why);
   if (!vs) return 0;
-  std::string source(fragment);
-  if (!defines.empty()) {
-    const size_t afterVersion = source.find('\n');
-    source.insert(afterVersion == std::string::npos ? source.size() : afterVersion + 1, defines);
-  }
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, source.c_str(), what, why);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, WithDefines(fragment, defines).c_str(), what, why);
   if (!fs) {
     glDeleteShader(vs);
     return 0;

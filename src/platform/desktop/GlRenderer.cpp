@@ -17,6 +17,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/desktop/GlProgram.h"
 #include "platform/desktop/GlTexture.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/geometry/PrimitiveMesh.h"
 #include "platform/render/BoneAttachment.h"
@@ -37,52 +38,93 @@ namespace {
 
 // [SECTION] Shaders
 
+// The lit shaders come in variants (LitFeature bits as TEXTURED, WORLD_UV, SHADOWED,
+// VERTEX_COLOR, DISSOLVE): the software rasteriser runs both sides of every branch on every pixel,
+// so what a surface does not use is left out of its program rather than switched off by uniforms.
 constexpr const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;  // per vertex for batched figures, else (1, 1, 1, 1)
+#ifdef VERTEX_COLOR
+layout(location = 2) in vec4 aColor;  // batched figures
+out vec4 vColor;
+#endif
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform mat3 uNormal;
+uniform bool uTwoSided;
+uniform vec3 uLightDir;  // towards the light
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uCameraPos;
 out vec3 vNormal;
+out vec3 vAmbient;  // sky-to-ground light and the camera-side fill
+#if defined(DISSOLVE) || defined(WORLD_UV)
 out vec3 vWorld;
+#endif
+#if defined(TEXTURED) && !defined(WORLD_UV)
 out vec3 vLocal;
 out vec3 vLocalNormal;
-out vec4 vLight;
-out vec4 vColor;
+#endif
+#ifdef SHADOWED
+out vec3 vLight;
+#endif
 void main() {
+#ifdef VERTEX_COLOR
   vColor = aColor;
+#endif
   vec4 world = uModel * vec4(aPosition, 1.0);
+#if defined(DISSOLVE) || defined(WORLD_UV)
   vWorld = world.xyz;
+#endif
+#if defined(TEXTURED) && !defined(WORLD_UV)
   vLocal = aPosition;
   vLocalNormal = aNormal;
-  vNormal = uNormal * aNormal;
-  vLight = uLightViewProj * world;
+#endif
+  vec3 n = normalize(uNormal * aNormal);
+  vec3 toCamera = normalize(uCameraPos - world.xyz);
+  // A sheet seen from behind is lit on the side the camera sees (a flat sheet: the same side at
+  // every corner). Closed shapes show only their outsides.
+  if (uTwoSided && dot(n, toCamera) < 0.0) n = -n;
+  vNormal = n;
+  // These change little over a face, so they are worked out at the corners. A little light from
+  // the camera's side keeps faces turned from the sun readable; faces the sun already reaches get
+  // none, or the tops of heads and desks seen from above shine pale.
+  float facing = max(dot(n, uLightDir), 0.0);
+  vAmbient = mix(uGround, uSky, n.y * 0.5 + 0.5) +
+             max(dot(n, toCamera), 0.0) * 0.12 * (1.0 - facing);
+#ifdef SHADOWED
+  // The light's projection is orthographic (w is 1): its depth-map coordinates directly.
+  vLight = (uLightViewProj * world).xyz * 0.5 + 0.5;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
 
 constexpr const char* kFragmentShader = R"(#version 330 core
 in vec3 vNormal;
+in vec3 vAmbient;
+#if defined(DISSOLVE) || defined(WORLD_UV)
 in vec3 vWorld;
+#endif
+#if defined(TEXTURED) && !defined(WORLD_UV)
 in vec3 vLocal;
 in vec3 vLocalNormal;
-in vec4 vLight;
+#endif
+#ifdef SHADOWED
+in vec3 vLight;
+#endif
+#ifdef VERTEX_COLOR
 in vec4 vColor;
+#endif
 uniform vec4 uColor;        // linear
 uniform vec3 uEmission;     // linear
-uniform int uTextured;
 uniform sampler2D uTexture;
-uniform float uTiling;      // metres per repeat; 0: once over each face
-uniform float uDissolve;    // shown share; below 0: all
+uniform float uTiling;      // metres per repeat
+uniform float uDissolve;    // shown share
 uniform sampler2DShadow uShadow;
-uniform int uReceive;
 uniform vec3 uLightDir;     // towards the light
 uniform vec3 uLightColor;
-uniform vec3 uSky;
-uniform vec3 uGround;
-uniform vec3 uCameraPos;
 out vec4 fragColor;
 
 // The picture's place on the face the normal points out of: world metres, or 0..1 over the face.
@@ -108,37 +150,41 @@ float Hash(vec3 p) {
   return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
 }
 
+#ifdef SHADOWED
 float Shadow(vec3 n) {
-  vec3 p = vLight.xyz * 0.5 + 0.5;  // the light's projection is orthographic: w is 1
+  vec3 p = vLight;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float slope = 1.0 - max(dot(n, uLightDir), 0.0);
   float ref = p.z - (0.0008 + 0.0025 * slope);
   // One tap: with linear filtering the compare already softens the edge over 2 x 2 texels.
   return texture(uShadow, vec3(p.xy, ref));
 }
+#endif
 
 void main() {
 #ifdef DISSOLVE
   // Only this variant may discard: without it the rasteriser can test depth before shading.
-  if (uDissolve >= 0.0 && Hash(floor(vWorld * 30.0)) >= uDissolve) discard;
+  if (Hash(floor(vWorld * 30.0)) >= uDissolve) discard;
 #endif
   vec3 n = normalize(vNormal);
-  // Both sides lit: the side the camera sees faces it.
-  if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
-  vec4 base = uColor * vColor;
-  if (uTextured == 1) {
-    vec2 uv = uTiling > 0.0 ? FaceUv(vWorld, n, true) / uTiling
-                            : FaceUv(vLocal, normalize(vLocalNormal), false);
-    base *= texture(uTexture, uv);  // sRGB pictures: the sampler returns linear colour
-  }
+  vec4 base = uColor;
+#ifdef VERTEX_COLOR
+  base *= vColor;
+#endif
+#ifdef TEXTURED
+#ifdef WORLD_UV
+  vec2 uv = FaceUv(vWorld, n, true) / uTiling;
+#else
+  vec2 uv = FaceUv(vLocal, normalize(vLocalNormal), false);
+#endif
+  base *= texture(uTexture, uv);  // sRGB pictures: the sampler returns linear colour
+#endif
   float facing = max(dot(n, uLightDir), 0.0);
   float diffuse = facing;
-  if (uReceive == 1 && diffuse > 0.0) diffuse *= Shadow(n);
-  vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-  // A little light from the camera's side keeps faces turned from the sun readable; faces the sun
-  // already reaches get none, or the tops of heads and desks seen from above shine pale.
-  float fill = max(dot(n, normalize(uCameraPos - vWorld)), 0.0) * 0.12 * (1.0 - facing);
-  vec3 lit = base.rgb * (ambient + uLightColor * diffuse + fill) + uEmission;
+#ifdef SHADOWED
+  diffuse *= Shadow(n);
+#endif
+  vec3 lit = base.rgb * (vAmbient + uLightColor * diffuse) + uEmission;
   // Soft roll-off above 1 rather than a hard clip.
   lit = lit / (1.0 + 0.15 * max(lit - 0.8, 0.0));
   fragColor = vec4(Gamma(clamp(lit, 0.0, 1.0)), base.a);
@@ -329,36 +375,44 @@ GlRenderer::~GlRenderer() {
   // Without a current context there is nothing to free; the owner calls Destroy in time.
 }
 
+bool GlRenderer::LinkLit(int variant, std::string& why) {
+  std::string defines;
+  for (const auto& [bit, name] :
+       {std::pair{kLitDissolve, "DISSOLVE"}, std::pair{kLitTextured, "TEXTURED"},
+        std::pair{kLitWorldUv, "WORLD_UV"}, std::pair{kLitShadowed, "SHADOWED"},
+        std::pair{kLitVertexColor, "VERTEX_COLOR"}}) {
+    if (variant & bit) defines += std::string("#define ") + name + "\n";
+  }
+  const unsigned program = GlProgram::Link(kVertexShader, kFragmentShader, "shader", why, defines);
+  if (!program) return false;
+  litPrograms_[variant] = program;
+  auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
+  LitUniforms& u = litUniforms_[variant];
+  u.model = at("uModel");
+  u.viewProj = at("uViewProj");
+  u.normal = at("uNormal");
+  u.lightViewProj = at("uLightViewProj");
+  u.color = at("uColor");
+  u.emission = at("uEmission");
+  u.texture = at("uTexture");
+  u.tiling = at("uTiling");
+  u.dissolve = at("uDissolve");
+  u.shadow = at("uShadow");
+  u.lightDir = at("uLightDir");
+  u.lightColor = at("uLightColor");
+  u.sky = at("uSky");
+  u.ground = at("uGround");
+  u.cameraPos = at("uCameraPos");
+  u.twoSided = at("uTwoSided");
+  litFrame_[variant] = 0;
+  return true;
+}
+
 bool GlRenderer::CreatePrograms(std::string& why) {
-  program_ = GlProgram::Link(kVertexShader, kFragmentShader, "shader", why);
-  if (!program_) return false;
-  dissolveProgram_ =
-      GlProgram::Link(kVertexShader, kFragmentShader, "shader", why, "#define DISSOLVE\n");
-  if (!dissolveProgram_) return false;
+  // The plain variant now, the others when a surface first needs them.
+  if (!LinkLit(0, why)) return false;
   depthProgram_ = GlProgram::Link(kDepthVertexShader, kDepthFragmentShader, "shader", why);
   if (!depthProgram_) return false;
-  for (int k = 0; k < 2; ++k) {
-    const unsigned program = LitProgram(k);
-    auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
-    LitUniforms& u = litUniforms_[k];
-    u.model = at("uModel");
-    u.viewProj = at("uViewProj");
-    u.normal = at("uNormal");
-    u.lightViewProj = at("uLightViewProj");
-    u.color = at("uColor");
-    u.emission = at("uEmission");
-    u.textured = at("uTextured");
-    u.texture = at("uTexture");
-    u.tiling = at("uTiling");
-    u.dissolve = at("uDissolve");
-    u.shadow = at("uShadow");
-    u.receive = at("uReceive");
-    u.lightDir = at("uLightDir");
-    u.lightColor = at("uLightColor");
-    u.sky = at("uSky");
-    u.ground = at("uGround");
-    u.cameraPos = at("uCameraPos");
-  }
   u_ = litUniforms_[0];
   uDepthModel_ = glGetUniformLocation(depthProgram_, "uModel");
   uDepthViewProj_ = glGetUniformLocation(depthProgram_, "uViewProj");
@@ -496,11 +550,12 @@ void GlRenderer::Destroy() {
   shadowFbo_ = 0;
   shadowViewProj_ = glm::mat4(0.0f);  // a new map is drawn before it is used
   shadowMap_ = 0;
-  if (program_) glDeleteProgram(program_);
-  if (dissolveProgram_) glDeleteProgram(dissolveProgram_);
-  dissolveProgram_ = 0;
+  for (unsigned& program : litPrograms_) {
+    if (program) glDeleteProgram(program);
+    program = 0;
+  }
+  litVariant_ = -1;
   if (depthProgram_) glDeleteProgram(depthProgram_);
-  program_ = 0;
   depthProgram_ = 0;
   writer_.reset();
   created_ = false;
@@ -667,15 +722,14 @@ void GlRenderer::DrawFigures(bool lit) {
   glEnable(GL_CULL_FACE);
   glFrontFace(lit && viewMirrored_ ? GL_CW : GL_CCW);
   if (lit) {
+    UseLit(kLitVertexColor | kLitShadowed);
     const glm::mat4 identity(1.0f);
     const glm::mat3 normal(1.0f);
     glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(identity));
     glUniformMatrix3fv(u_.normal, 1, GL_FALSE, glm::value_ptr(normal));
     glUniform4f(u_.color, 1, 1, 1, 1);
     glUniform3f(u_.emission, 0, 0, 0);
-    glUniform1i(u_.textured, 0);
-    glUniform1f(u_.dissolve, -1.0f);
-    glUniform1i(u_.receive, 1);
+    glUniform1i(u_.twoSided, 0);
     count = static_cast<GLsizei>(figureIndices_.size());
     ++drawn_;
   }
@@ -795,14 +849,11 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items) {
     const float det = glm::determinant(linear);
     if (!std::isfinite(det) || std::abs(det) < 1e-12f) continue;  // flattened to nothing
     const glm::mat3 normal = glm::transpose(glm::inverse(linear));
-    if (const int variant = item.dissolve >= 0.0f ? 1 : 0; variant != litVariant_) {
-      UseLit(variant);
-    }
+    if (const int variant = LitVariant(item); variant != litVariant_) UseLit(variant);
     glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(item.model));
     glUniformMatrix3fv(u_.normal, 1, GL_FALSE, glm::value_ptr(normal));
     glUniform4fv(u_.color, 1, glm::value_ptr(item.color));
     glUniform3fv(u_.emission, 1, glm::value_ptr(item.emission));
-    glUniform1i(u_.textured, item.texture ? 1 : 0);
     if (item.texture && item.texture != boundTexture) {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, item.texture);
@@ -810,7 +861,7 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items) {
     }
     glUniform1f(u_.tiling, item.tiling);
     glUniform1f(u_.dissolve, item.dissolve);
-    glUniform1i(u_.receive, item.receiveShadows ? 1 : 0);
+    glUniform1i(u_.twoSided, item.cullBack ? 0 : 1);
     // A mirroring matrix (the object's or the view's) turns the winding round.
     const int cull = item.cullBack ? ((det < 0.0f) != viewMirrored_ ? GL_CW : GL_CCW) : 0;
     if (cull != cullState) {
@@ -830,15 +881,43 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items) {
     glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawn_;
   }
-  if (litVariant_ != 0) UseLit(0);
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
 }
 
+int GlRenderer::LitVariant(const DrawItem& item) {
+  int variant = 0;
+  if (item.dissolve >= 0.0f) variant |= kLitDissolve;
+  if (item.texture) variant |= item.tiling > 0.0f ? kLitTextured | kLitWorldUv : kLitTextured;
+  if (item.receiveShadows) variant |= kLitShadowed;
+  return variant;
+}
+
 void GlRenderer::UseLit(int variant) {
-  glUseProgram(LitProgram(variant));
+  const int wanted = variant;
+  if (!litPrograms_[variant] && !(litFailed_ & (1u << variant))) {
+    std::string why;
+    if (!LinkLit(variant, why)) {
+      litFailed_ |= 1u << variant;
+      log::Error("the 3D view draws some surfaces plain: " + why);
+    }
+  }
+  if (!litPrograms_[variant]) variant = 0;
+  litVariant_ = wanted;
   u_ = litUniforms_[variant];
-  litVariant_ = variant;
+  glUseProgram(litPrograms_[variant]);
+  if (litFrame_[variant] == frame_) return;
+  litFrame_[variant] = frame_;
+  const FrameLight& f = frameLight_;
+  glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+  glUniformMatrix4fv(u_.lightViewProj, 1, GL_FALSE, glm::value_ptr(f.lightViewProj));
+  glUniform3fv(u_.lightDir, 1, glm::value_ptr(f.lightDir));
+  glUniform3fv(u_.lightColor, 1, glm::value_ptr(f.lightColor));
+  glUniform3fv(u_.sky, 1, glm::value_ptr(kSkyAmbient));
+  glUniform3fv(u_.ground, 1, glm::value_ptr(kGroundAmbient));
+  glUniform3fv(u_.cameraPos, 1, glm::value_ptr(f.cameraPos));
+  glUniform1i(u_.texture, 0);
+  glUniform1i(u_.shadow, 1);
 }
 
 void GlRenderer::AddDebugLines(World& world, std::vector<DrawItem>& opaque) {
@@ -888,13 +967,11 @@ void GlRenderer::Draw(World& world, bool debugLines) {
   if (debugLines) AddDebugLines(world, opaque);
   std::sort(blended.begin(), blended.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
-  // Opaque items in runs of the same shader variant, mesh, texture and culling, near to far within
-  // a run (so hidden surfaces are shaded less).
+  // Opaque items in runs of the same program variant, mesh, texture and culling, near to far
+  // within a run (so hidden surfaces are shaded less).
   std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-    const bool aDissolves = a.dissolve >= 0.0f;
-    const bool bDissolves = b.dissolve >= 0.0f;
-    return std::tie(aDissolves, a.mesh, a.texture, a.cullBack, a.depth) <
-           std::tie(bDissolves, b.mesh, b.texture, b.cullBack, b.depth);
+    return std::make_tuple(LitVariant(a), a.mesh, a.texture, a.cullBack, a.depth) <
+           std::make_tuple(LitVariant(b), b.mesh, b.texture, b.cullBack, b.depth);
   });
   const glm::vec3 lightDir = sun ? -glm::normalize(sun->transform()->forward()) : kDefaultLightDir;
   const glm::vec3 cameraPos = camera->transform()->position();
@@ -915,19 +992,11 @@ void GlRenderer::Draw(World& world, bool debugLines) {
   const glm::vec3 lightColor = sunLight_ ? kLightColor * ToLinear(glm::vec3(sunLight_->color)) *
                                                std::max(0.0f, sunLight_->intensity)
                                          : kLightColor;
-  sunLight_ = nullptr;          // valid during Draw only
-  for (const int k : {1, 0}) {  // both variants; the plain one stays in use
-    UseLit(k);
-    glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(u_.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    glUniform3fv(u_.lightDir, 1, glm::value_ptr(lightDir));
-    glUniform3fv(u_.lightColor, 1, glm::value_ptr(lightColor));
-    glUniform3fv(u_.sky, 1, glm::value_ptr(kSkyAmbient));
-    glUniform3fv(u_.ground, 1, glm::value_ptr(kGroundAmbient));
-    glUniform3fv(u_.cameraPos, 1, glm::value_ptr(cameraPos));
-    glUniform1i(u_.texture, 0);
-    glUniform1i(u_.shadow, 1);
-  }
+  sunLight_ = nullptr;  // valid during Draw only
+  // Each lit program takes the frame's light when first used in it.
+  frameLight_ = {viewProj, lightViewProj, lightDir, lightColor, cameraPos};
+  ++frame_;
+  litVariant_ = -1;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glActiveTexture(GL_TEXTURE0);

@@ -64,6 +64,16 @@ class GlRenderer {
   static constexpr int kCoarseMeshes = 5;
   // Figure parts smaller than this (metres, their longest side) cast no shadow.
   static constexpr float kShadowlessPart = 0.065f;
+  // What a lit surface needs, as bits of its program variant: each combination is its own
+  // program, linked when first drawn.
+  enum LitFeature : int {
+    kLitDissolve = 1,      // holes (the only variant that discards)
+    kLitTextured = 2,      // a picture, once over each face
+    kLitWorldUv = 4,       // with kLitTextured: the picture laid in world metres
+    kLitShadowed = 8,      // receives the sun's shadow
+    kLitVertexColor = 16,  // colour per vertex (the batched figures)
+  };
+  static constexpr int kLitVariants = 32;
 
   GlRenderer();
   ~GlRenderer();
@@ -109,11 +119,19 @@ class GlRenderer {
     bool cullBack = false;  // back faces are not drawn (closed shapes, one-sided materials)
     float depth = 0.0f;     // distance along the view, for sorting blended items
   };
-  // The uniforms of the lit program.
+  // The uniforms of a lit program.
   struct LitUniforms {
     int model = -1, viewProj = -1, normal = -1, lightViewProj = -1, color = -1, emission = -1,
-        textured = -1, texture = -1, tiling = -1, dissolve = -1, shadow = -1, receive = -1,
-        lightDir = -1, lightColor = -1, sky = -1, ground = -1, cameraPos = -1;
+        texture = -1, tiling = -1, dissolve = -1, shadow = -1, lightDir = -1, lightColor = -1,
+        sky = -1, ground = -1, cameraPos = -1, twoSided = -1;
+  };
+  // What every lit program takes from the frame: camera and sun.
+  struct FrameLight {
+    glm::mat4 viewProj{1.0f};
+    glm::mat4 lightViewProj{1.0f};
+    glm::vec3 lightDir{0.0f, 1.0f, 0.0f};
+    glm::vec3 lightColor{1.0f};
+    glm::vec3 cameraPos{0.0f};
   };
 
   void Collect(GameObject& object, const glm::mat4& view, std::vector<DrawItem>& opaque,
@@ -134,19 +152,23 @@ class GlRenderer {
                                          const glm::vec3& lightDir) const;
   void DrawShadows(const std::vector<DrawItem>& items, const glm::mat4& lightViewProj);
   void DrawItems(const std::vector<DrawItem>& items);
-  // The lit program's variants: 0 plain, 1 with the dissolve's holes (the only one that discards).
-  [[nodiscard]] unsigned LitProgram(int variant) const {
-    return variant ? dissolveProgram_ : program_;
-  }
+  // The LitFeature bits an item's surface needs.
+  [[nodiscard]] static int LitVariant(const DrawItem& item);
+  // Makes `variant` the program in use (linking it the first time; the plain one if it cannot be)
+  // with this frame's light.
   void UseLit(int variant);
+  bool LinkLit(int variant, std::string& why);
   bool CreatePrograms(std::string& why);
   void CreateMeshes();
   bool CreateShadowMap(std::string& why);
 
-  unsigned program_ = 0;
-  unsigned dissolveProgram_ = 0;
-  std::array<LitUniforms, 2> litUniforms_{};  // by variant
-  int litVariant_ = 0;                        // the variant in use, whose uniforms u_ holds
+  std::array<unsigned, kLitVariants> litPrograms_{};  // by variant, 0 until first used
+  std::array<LitUniforms, kLitVariants> litUniforms_{};
+  std::array<unsigned, kLitVariants> litFrame_{};  // the frame whose light each program holds
+  unsigned frame_ = 0;                             // counts Draws, from 1
+  FrameLight frameLight_;
+  int litVariant_ = -1;     // the variant in use, whose uniforms u_ holds; -1 none
+  unsigned litFailed_ = 0;  // variants that would not link (bits by variant), drawn plain
   unsigned depthProgram_ = 0;
   LitUniforms u_;
   int uDepthModel_ = -1;

@@ -11,6 +11,7 @@
 //   Queries
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
@@ -143,6 +144,31 @@ void Notify(Collider& self, Collider& other, bool enter) {
   }
 }
 
+// The objects whose layers a ray cast read, with the layers as they were: a remembered answer
+// holds only while they are the same. Too many to note and the answer is not remembered.
+struct LayersRead {
+  static constexpr int kMost = 12;
+  void Note(const GameObject* o) {
+    if (count == kMost) {
+      overflow = true;
+      return;
+    }
+    objects[count] = o;
+    layers[count] = o->layer;
+    ++count;
+  }
+  [[nodiscard]] bool Unchanged() const {
+    for (int i = 0; i < count; ++i) {
+      if (objects[i]->layer != layers[i]) return false;
+    }
+    return true;
+  }
+  std::array<const GameObject*, kMost> objects{};
+  std::array<int, kMost> layers{};
+  int count = 0;
+  bool overflow = false;
+};
+
 // The nearest accepted hit of a ray: filters by layer and trigger flag per collider, also for the
 // child shapes of a body.
 struct NearestHit : btCollisionWorld::RayResultCallback {
@@ -152,7 +178,10 @@ struct NearestHit : btCollisionWorld::RayResultCallback {
   }
 
   bool Accepts(const ColliderBinding* c) const {
-    return c && (triggers || !c->isTrigger) && mask.Contains(c->owner->gameObject()->layer);
+    if (!c || (!triggers && c->isTrigger)) return false;
+    const GameObject* o = c->owner->gameObject();
+    if (read) read->Note(o);
+    return mask.Contains(o->layer);
   }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -180,6 +209,7 @@ struct NearestHit : btCollisionWorld::RayResultCallback {
 
   LayerMask mask;
   bool triggers;
+  LayersRead* read = nullptr;  // the objects whose layer the answer depends on, when asked
   const ColliderBinding* collider = nullptr;
   btVector3 normal{0, 0, 0};
 };
@@ -265,13 +295,51 @@ struct PhysicsWorld::Bullet {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 };
 
+// Ray casts remembered with what their answers depend on: the world as ray casts see it (every
+// change counted in queryVersion_) and the layers of the objects each one looked at. A figure
+// standing still probes the same ground, and a camera standing still tries the same views, frame
+// after frame.
+struct PhysicsWorld::RayMemo {
+  struct Entry {
+    uint64_t version = 0;  // 0: empty
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f};
+    float maxDistance = 0.0f;
+    uint32_t mask = 0;
+    bool triggers = false;
+    bool found = false;
+    RaycastHit hit;
+    LayersRead read;
+  };
+  static constexpr int kEntries = 16;
+  std::array<Entry, kEntries> entries;
+  int next = 0;                        // the entry the next new answer replaces
+  std::vector<btTransform> stepPoses;  // each body's pose after the last step, by index
+};
+
+namespace {
+
+// The world Of was last asked about and its physics: Of runs at every ray cast, and the system
+// lookup hashes a type name each time. Every physics world forgets it when made (a world may get
+// a newer one) and when destroyed, so it never outlives what it points at.
+const World* gAskedWorld = nullptr;
+PhysicsWorld* gAskedPhysics = nullptr;
+
+}  // namespace
+
 PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<Bullet>()) {
+  gAskedWorld = nullptr;
+  gAskedPhysics = nullptr;
   bullet_->world.setGravity(Bt(gravity_));
   // Static objects are moved only by SyncTransforms, which updates their bounds itself.
   bullet_->world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  if (gAskedPhysics == this) {
+    gAskedWorld = nullptr;
+    gAskedPhysics = nullptr;
+  }
   // Normally every component has left by now (objects go before systems); whatever is left is
   // cut loose without callbacks.
   for (auto& c : colliders_) {
@@ -287,8 +355,11 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld& PhysicsWorld::Of(World& world) {
+  if (&world == gAskedWorld) return *gAskedPhysics;
   PhysicsWorld* p = world.GetSystem<PhysicsWorld>();
   ZV_ASSERT(p != nullptr);
+  gAskedWorld = &world;
+  gAskedPhysics = p;
   return *p;
 }
 
@@ -382,12 +453,18 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool quiet) {
 
 BodyBinding* PhysicsWorld::NearestBody(const Collider& collider) const {
   ColliderBinding* c = collider.binding_;
+  const uint64_t hierarchy = collider.world().hierarchyVersion();
   if (c && c->bodySearchChanges == bodyChanges_) {
+    if (c->bodySearchHierarchy == hierarchy) return c->bodySearchFound;
+    // Something moved somewhere in the world; the answer holds if this collider's parents did not.
     const std::vector<const Transform*>& chain = c->bodySearchChain;
     size_t i = 0;
     const Transform* t = collider.transform();
     for (; t && i < chain.size() && chain[i] == t; t = t->parent()) ++i;
-    if (!t && i == chain.size()) return c->bodySearchFound;
+    if (!t && i == chain.size()) {
+      c->bodySearchHierarchy = hierarchy;
+      return c->bodySearchFound;
+    }
   }
   BodyBinding* found = nullptr;
   if (c) c->bodySearchChain.clear();
@@ -403,6 +480,7 @@ BodyBinding* PhysicsWorld::NearestBody(const Collider& collider) const {
   }
   if (c) {
     c->bodySearchChanges = bodyChanges_;
+    c->bodySearchHierarchy = hierarchy;
     c->bodySearchFound = found;
   }
   return found;
@@ -425,6 +503,7 @@ void PhysicsWorld::BuildShape(ColliderBinding& c) {
 }
 
 void PhysicsWorld::Place(ColliderBinding& c) {
+  ++queryVersion_;
   c.isTrigger = c.owner->isTrigger;
   c.body = NearestBody(*c.owner);
   BuildShape(c);
@@ -459,6 +538,7 @@ void PhysicsWorld::Place(ColliderBinding& c) {
 }
 
 void PhysicsWorld::Unplace(ColliderBinding& c, bool rebuildBody) {
+  ++queryVersion_;
   if (c.object) {
     bullet_->world.removeCollisionObject(c.object.get());
     c.object.reset();
@@ -482,6 +562,7 @@ void PhysicsWorld::PlaceObject(ColliderBinding& c, bool force, bool sizeBounds) 
   const glm::vec3 p = t->position();
   const glm::quat q = t->rotation();
   if (!force && p == c.syncedPosition && q == c.syncedRotation) return;
+  ++queryVersion_;
   c.syncedPosition = p;
   c.syncedRotation = q;
   const btTransform pose(Bt(q), Bt(p + q * (c.center * c.scale)));
@@ -496,6 +577,7 @@ void PhysicsWorld::PlaceObject(ColliderBinding& c, bool force, bool sizeBounds) 
 // [SECTION] Bodies: shape, mass, settings, pose
 
 void PhysicsWorld::RebuildBody(BodyBinding& b) {
+  ++queryVersion_;
   const bool wasInWorld = b.inWorld;
   if (wasInWorld) RemoveFromWorld(b);
   const Transform* root = b.owner->transform();
@@ -608,6 +690,7 @@ void PhysicsWorld::ApplySettings(BodyBinding& b) {
 
 void PhysicsWorld::AddToWorld(BodyBinding& b) {
   if (b.inWorld) return;
+  ++queryVersion_;
   const int group = b.isKinematic ? kKinematic : kBody;
   bullet_->world.addRigidBody(b.body.get(), group, MaskOf(group));
   b.body->forceActivationState(DISABLE_DEACTIVATION);
@@ -617,12 +700,14 @@ void PhysicsWorld::AddToWorld(BodyBinding& b) {
 
 void PhysicsWorld::RemoveFromWorld(BodyBinding& b) {
   if (!b.inWorld) return;
+  ++queryVersion_;
   bullet_->world.removeRigidBody(b.body.get());
   b.inWorld = false;
 }
 
 void PhysicsWorld::SetBodyPose(BodyBinding& b, const glm::vec3& position, const glm::quat& rotation,
                                bool teleport) {
+  ++queryVersion_;
   const btTransform pose(Bt(rotation), Bt(position + rotation * b.centerOfMass));
   b.body->setWorldTransform(pose);
   // A kinematic body's velocity comes from the step between its last and its new pose; a
@@ -643,6 +728,7 @@ void PhysicsWorld::SetBodyPose(BodyBinding& b, const glm::vec3& position, const 
 void PhysicsWorld::FixedStep(World& world, double dt) {
   SyncTransforms(!btFuzzyZero(dt));      // Bullet skips a step of (next to) no time
   bullet_->world.stepSimulation(dt, 0);  // no substeps: one step of exactly dt
+  NoteStepMoves();
   WriteBack();
   DetectTriggers();
 }
@@ -873,6 +959,23 @@ struct RayWalk : btBroadphaseRayCallback {
 
 }  // namespace
 
+void PhysicsWorld::NoteStepMoves() {
+  // Bullet's step moves the dynamic bodies; any that moved changes what rays see.
+  if (!rayMemo_) return;  // no ray cast yet
+  std::vector<btTransform>& poses = rayMemo_->stepPoses;
+  if (poses.size() != bodies_.size()) {
+    poses.resize(bodies_.size());
+    ++queryVersion_;
+  }
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    const btTransform& now = bodies_[i]->body->getWorldTransform();
+    if (!(now == poses[i])) {
+      poses[i] = now;
+      ++queryVersion_;
+    }
+  }
+}
+
 bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, LayerMask mask,
                            QueryTriggerInteraction q, RaycastHit* hit) const {
   const double length = glm::length(glm::dvec3(ray.direction));
@@ -883,19 +986,45 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, LayerMask mask,
   const btVector3 to = from + btVector3(dir.x, dir.y, dir.z) * distance;
   const bool triggers = q == QueryTriggerInteraction::Collide ||
                         (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
+  if (!rayMemo_) rayMemo_ = std::make_unique<RayMemo>();
+  RayMemo& memo = *rayMemo_;
+  for (const RayMemo::Entry& e : memo.entries) {
+    if (e.version == queryVersion_ && e.origin == ray.origin && e.direction == ray.direction &&
+        e.maxDistance == maxDistance && e.mask == mask.bits && e.triggers == triggers &&
+        e.read.Unchanged()) {
+      if (e.found && hit) *hit = e.hit;
+      return e.found;
+    }
+  }
+  // The answer is worked out into the entry it replaces, which holds only once it is complete.
+  RayMemo::Entry& e = memo.entries[memo.next];
+  memo.next = (memo.next + 1) % RayMemo::kEntries;
+  e.version = 0;
+  e.read.count = 0;
+  e.read.overflow = false;
   NearestHit result(mask, triggers);
+  result.read = &e.read;
   RayWalk walk(from, to, result);
   bullet_->broadphase.rayTest(from, to, walk);
-  if (!result.collider) return false;
-  if (hit) {
+  e.found = result.collider != nullptr;
+  if (e.found) {
     const btScalar f = result.m_closestHitFraction;
-    hit->point = Glm(from.lerp(to, f));
-    hit->normal = Glm(result.normal.fuzzyZero() ? -btVector3(dir.x, dir.y, dir.z)
-                                                : result.normal.normalized());
-    hit->distance = static_cast<float>(f * distance);
-    hit->collider = result.collider->owner;
+    e.hit.point = Glm(from.lerp(to, f));
+    e.hit.normal = Glm(result.normal.fuzzyZero() ? -btVector3(dir.x, dir.y, dir.z)
+                                                 : result.normal.normalized());
+    e.hit.distance = static_cast<float>(f * distance);
+    e.hit.collider = result.collider->owner;
+    if (hit) *hit = e.hit;
   }
-  return true;
+  if (!e.read.overflow) {
+    e.version = queryVersion_;
+    e.origin = ray.origin;
+    e.direction = ray.direction;
+    e.maxDistance = maxDistance;
+    e.mask = mask.bits;
+    e.triggers = triggers;
+  }
+  return result.collider != nullptr;
 }
 
 }  // namespace zv

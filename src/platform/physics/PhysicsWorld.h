@@ -125,7 +125,14 @@ class PhysicsWorld final : public WorldSystem {
   void EndPairsOf(ColliderBinding& c, bool quiet);
   void CurrentOverlaps(std::vector<Pair>& out) const;
 
+  // Ray casts remembered while nothing they saw can have changed (see Raycast); queryVersion_
+  // counts the changes of what ray casts see.
+  struct RayMemo;
+  void NoteStepMoves();
+
   std::unique_ptr<Bullet> bullet_;
+  mutable std::unique_ptr<RayMemo> rayMemo_;  // made at the first ray
+  uint64_t queryVersion_ = 1;
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
   bool queriesHitTriggers_ = true;
   uint64_t nextSerial_ = 1;

@@ -53,10 +53,10 @@ glm::mat4 Place(const glm::mat4& bone, const glm::vec3& at, const glm::vec3& siz
   return glm::scale(glm::translate(bone, at), size);
 }
 
-// A turn of `radians` about the bone's x (0), y (1) or z (2) axis, entry for entry the general
-// axis-angle rotation (cos + (1 - cos) a a^T + sin [a]x) for that unit axis, so that the joints'
-// matrices come out the same as when they were built from it (the axis' own entry is written as
-// that formula has it: c + (1 - c) is not always exactly 1 in floats).
+// A turn of `radians` about the bone's x (0), y (1) or z (2) axis: entry for entry what the
+// general axis-angle rotation (cos + (1 - cos) a a^T + sin [a]x) gives for that unit axis, so a
+// joint comes out as with glm::rotate and full 4x4 products. The axis' own entry is written as
+// that formula has it: c + (1 - c) is not always exactly 1 in floats.
 glm::mat3 AxisTurn(int axis, float radians) {
   const float c = std::cos(radians);
   const float s = std::sin(radians);
@@ -164,7 +164,8 @@ glm::mat4 HumanoidModel::Joint(const glm::mat4& parent, int b) const {
   if (b == Bone::kHips) offset += pose_.hips;
   const glm::vec3 a = glm::radians(pose_.angles[b]);
   // Turn, then pitch, then roll, about the joint. Only the 3x3 part of each factor is multiplied
-  // out: the rest is the identity's, and most angles are zero.
+  // out (the rest is the identity's), and zero angles are left out: most are zero, and every
+  // figure poses its head chain every frame.
   glm::mat3 turn(1.0f);
   bool turned = false;
   for (const auto& [axis, angle] : {std::pair{1, a.y}, std::pair{0, a.x}, std::pair{2, a.z}}) {
@@ -204,10 +205,19 @@ glm::mat4 HumanoidModel::BoneMatrix(int bone) const {
 }
 
 bool HumanoidModel::HairReplaced() const {
-  for (const BoneAttachment* a : gameObject()->GetComponentsInChildren<BoneAttachment>()) {
-    if (a->replacesHair && a->isActiveAndEnabled()) return true;
-  }
-  return false;
+  // Asked at every draw: a walk down the outfit, without gathering lists. An attachment under an
+  // inactive object is not active and enabled, so every object is looked at.
+  const auto replaces = [](const Transform& t, const auto& self) -> bool {
+    bool found = false;
+    t.gameObject()->ForEachComponent<BoneAttachment>([&found](const BoneAttachment* a) {
+      found = a->replacesHair && a->isActiveAndEnabled();
+      return found;
+    });
+    if (found) return true;
+    return std::any_of(t.children().begin(), t.children().end(),
+                       [&self](const Transform* c) { return self(*c, self); });
+  };
+  return replaces(*transform(), replaces);
 }
 
 std::vector<HumanoidModel::Part> HumanoidModel::Parts() const {

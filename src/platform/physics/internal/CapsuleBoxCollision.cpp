@@ -68,6 +68,7 @@ btScalar NearestOnSegment(const btVector3& p0, const btVector3& d, const btVecto
     const btScalar t = curve > 0 ? std::clamp(-slope / curve, a, b) : mid;
     const btVector3 p = p0 + d * t;
     const btScalar gap = (p - ClampToBox(p, half)).length2();
+    if (gap > bestGap) break;  // the gap is convex along the segment: it only grows from here
     if (gap < bestGap) {
       bestGap = gap;
       bestT = t;

@@ -42,8 +42,9 @@ struct ColliderBinding {
 
   // The last search for the rigidbody it belongs to, checked every step: its answer holds while
   // the same rigidbodies are registered (the world's count of their changes) and the collider's
-  // chain of parents is the same.
+  // chain of parents is the same, which it surely is while the world's hierarchy has not changed.
   uint64_t bodySearchChanges = 0;  // 0: never searched
+  uint64_t bodySearchHierarchy = 0;
   std::vector<const Transform*> bodySearchChain;
   BodyBinding* bodySearchFound = nullptr;
 };

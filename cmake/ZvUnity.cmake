@@ -1,0 +1,26 @@
+# zv_unity_by_folder(TARGET SIZE): compiles TARGET's sources as units of up to SIZE files, each unit
+# holding files of one folder only. Files of one folder share most of their headers, so a unit
+# parses and instantiates them once, and a file-local name only has to be unique in its folder.
+# A source marked SKIP_UNITY_BUILD_INCLUSION stays a unit of its own.
+function(zv_unity_by_folder target size)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(folders)
+  foreach(source ${sources})
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
+    get_filename_component(folder ${path} DIRECTORY)
+    string(MAKE_C_IDENTIFIER "${folder}" key)
+    if(NOT DEFINED count_${key})
+      set(count_${key} 0)
+    endif()
+    math(EXPR chunk "${count_${key}} / ${size}")
+    math(EXPR count_${key} "${count_${key}} + 1")
+    file(RELATIVE_PATH name ${CMAKE_SOURCE_DIR} ${folder})
+    string(MAKE_C_IDENTIFIER "${name}_${chunk}" group)
+    set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${group})
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
