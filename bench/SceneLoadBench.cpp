@@ -33,6 +33,7 @@
 #include "platform/scene/ParsedFileCache.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/SystemServices.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/SettingsStore.h"
 
@@ -154,6 +155,9 @@ struct LevelWorld {
       return false;
     }
     zv::DataFolder::SetCurrent(*world, data.path());
+    // As in a game installed before: its device id is made once, at the first start ever, and
+    // that start's fsyncs are no part of starting a level.
+    (void)zv::SystemServices::DeviceIdIn(data.path());
     world->SetService<zv::SettingsStore>(zv::SettingsStore::InMemory());
     return true;
   }

@@ -1,19 +1,24 @@
 #include "platform/navigation/NavTileCache.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace zv {
 namespace {
 
-// Bit for bit, so that -0 and 0 (or two NaNs) never pass for one another.
+// Bit for bit, so that -0 and 0 (or two NaNs) never pass for one another: the tile kept must be
+// the one these very numbers build.
 template <class T>
 bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
   return a.size() == b.size() &&
-         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+         (a.empty() ||
+          // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the bits are what is compared
+          std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
 bool SameBits(float a, float b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
 }  // namespace

@@ -182,9 +182,10 @@ GameObject* BuildContext::ReadObject(const Json& j, const std::string& path, Tra
 void BuildContext::ReadCommon(GameObject* o, const Json& j, const std::string& path) {
   for (const ObjectProperty& p : ObjectProperties::All()) {
     // The name is read apart: it names the object before the object exists.
-    const std::string key(p.sceneKey);
-    if (key.empty() || key == "name" || !j.contains(key)) continue;
-    ObjectProperties::Build(p, *o, j[key], *this, path + "/" + key);
+    if (p.sceneKey.empty() || p.sceneKey == "name") continue;
+    const auto value = j.find(p.sceneKey);
+    if (value == j.end()) continue;
+    ObjectProperties::Build(p, *o, *value, *this, path + "/" + std::string(p.sceneKey));
   }
 }
 

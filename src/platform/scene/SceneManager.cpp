@@ -42,7 +42,7 @@ Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
   } else {
     parseErrors.push_back({ContentFolder::SceneFile(name), "", "not a scene name"});
   }
-  return Finish(name, mode, std::move(doc), std::move(parseErrors));
+  return Finish(name, mode, doc, std::move(parseErrors));
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name,
@@ -66,7 +66,8 @@ GameObject* SceneManager::Instantiate(const PrefabRef& prefab, Transform* parent
 }
 
 Scene* SceneManager::Finish(const std::string& name, LoadSceneMode mode,
-                            std::shared_ptr<const nlohmann::json> doc, ContentErrors parseErrors) {
+                            const std::shared_ptr<const nlohmann::json>& doc,
+                            ContentErrors parseErrors) {
   ContentErrors errors = std::move(parseErrors);
   Scene* scene = doc ? loader_.BuildScene(name, *doc, errors) : nullptr;
   LogWarnings();
@@ -104,7 +105,7 @@ void SceneManager::ActivateScenes(World&) {
   }
   pending_.erase(pending_.begin());
   auto [doc, errors] = op->job_->Take();
-  Scene* scene = Finish(op->name_, op->mode_, std::move(doc), std::move(errors));
+  Scene* scene = Finish(op->name_, op->mode_, doc, std::move(errors));
   op->failed_ = scene == nullptr;
   op->progress_ = 1.0f;
   op->done_ = true;

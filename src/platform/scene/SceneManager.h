@@ -77,7 +77,7 @@ class SceneManager : public WorldSystem {
   // Content warnings of what was just built go to the log; the scene loads anyway.
   void LogWarnings();
   Scene* Finish(const std::string& name, LoadSceneMode mode,
-                std::shared_ptr<const nlohmann::json> doc, ContentErrors parseErrors);
+                const std::shared_ptr<const nlohmann::json>& doc, ContentErrors parseErrors);
 
   World& world_;
   ContentFolder content_;
