@@ -159,9 +159,8 @@ std::vector<zv::Ray> Rays() {
   return rays;
 }
 
-void BM_Raycast_Physics(benchmark::State& state) {
-  EngineScene scene;
-  const std::vector<zv::Ray> rays = Rays();
+// Casts `rays` in turn through the engine, one a benchmark iteration.
+void CastInTurn(benchmark::State& state, const std::vector<zv::Ray>& rays) {
   size_t k = 0;
   int hits = 0;
   for (auto _ : state) {
@@ -174,20 +173,15 @@ void BM_Raycast_Physics(benchmark::State& state) {
   state.counters["hit_ratio"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 
+void BM_Raycast_Physics(benchmark::State& state) {
+  EngineScene scene;
+  CastInTurn(state, Rays());
+}
+
 void BM_Raycast_PhysicsAgain(benchmark::State& state) {
   EngineScene scene;
   const std::vector<zv::Ray> all = Rays();
-  const std::vector<zv::Ray> rays(all.begin(), all.begin() + 4);  // one figure's probe
-  size_t k = 0;
-  int hits = 0;
-  for (auto _ : state) {
-    zv::RaycastHit hit;
-    hits += zv::Physics::Raycast(rays[k], hit, 100.0f) ? 1 : 0;
-    benchmark::DoNotOptimize(hit);
-    k = (k + 1) % rays.size();
-  }
-  state.SetItemsProcessed(state.iterations());
-  state.counters["hit_ratio"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+  CastInTurn(state, {all.begin(), all.begin() + 4});  // one figure's probe
 }
 
 void BM_Raycast_RawRayTest(benchmark::State& state) {

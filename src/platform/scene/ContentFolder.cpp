@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/net/NetJson.h"
 #include "platform/reflect/Codec.h"
 #include "platform/scene/ParsedFileCache.h"
 #include "platform/storage/InputFile.h"
@@ -88,30 +89,6 @@ class DepthCheck : public nlohmann::json_sax<nlohmann::json> {
   std::optional<std::string> tooDeep_;
 };
 
-// Whether a JSON text nests arrays and objects more than `levels` deep, from its brackets outside
-// strings alone: exact for a valid text, and many times quicker than reading it.
-bool BracketsDeeperThan(const std::string& text, std::size_t levels) {
-  std::size_t depth = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > levels) return true;
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 std::string ContentError::ToString() const {
@@ -175,7 +152,10 @@ std::optional<nlohmann::json> ContentFolder::ParseJson(const std::string& text,
          "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels of arrays and objects"});
     return true;
   };
-  if (BracketsDeeperThan(text, kMaxJsonDepth) && tooDeep()) return std::nullopt;
+  // The bracket count is exact for a valid text and many times quicker than reading it; the
+  // reader decides only when it says too deep (or the read fails, below).
+  constexpr int kLimit = static_cast<int>(kMaxJsonDepth);
+  if (NetJson::Depth(text, kLimit) > kLimit && tooDeep()) return std::nullopt;
   try {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {

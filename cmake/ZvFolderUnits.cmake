@@ -1,8 +1,8 @@
-# zv_unity_by_folder(TARGET SIZE): compiles TARGET's sources as units of up to SIZE files, each unit
+# zv_units_by_folder(TARGET SIZE): compiles TARGET's sources as units of up to SIZE files, each unit
 # holding files of one folder only. Files of one folder share most of their headers, so a unit
 # parses and instantiates them once, and a file-local name only has to be unique in its folder.
 # A source marked SKIP_UNITY_BUILD_INCLUSION stays a unit of its own.
-function(zv_unity_by_folder target size)
+function(zv_units_by_folder target size)
   get_target_property(sources ${target} SOURCES)
   get_target_property(source_dir ${target} SOURCE_DIR)
   set(folders)
