@@ -74,7 +74,12 @@ bool DesktopPlayer::Create(World& world, const Options& options, std::string& wh
   if (created()) return true;
   options_ = options;
   options_.targetFrameRate = std::max(1, options_.targetFrameRate);
-  if (!StartVideo(why)) return false;
+  // The textures are painted meanwhile the window opens.
+  renderer_.StartPainting();
+  if (!StartVideo(why)) {
+    renderer_.Destroy();
+    return false;
+  }
   if (!OpenWindow(ReferenceSize(world), why) || !CreateContext(why)) {
     Destroy();
     return false;
@@ -198,6 +203,8 @@ void DesktopPlayer::Destroy() {
     lines_.Destroy();
     edges_.Destroy();
     textures_.Destroy();
+  } else {
+    renderer_.Destroy();  // no context: only its painting to stop
   }
   if (imgui_) {
     if (uiFrameOpen_) ImGui::EndFrame();
