@@ -55,7 +55,7 @@ uint8_t EncodeSrgb(float v) {
 
 uint8_t Encode(float v, bool srgb) {
   if (srgb) return EncodeSrgb(v);
-  return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
 // Where a pixel's centre falls among the source's pixels along one side: the two read and the
