@@ -8,54 +8,54 @@
 namespace zv {
 namespace {
 
-// One level of a picture in floats, 4 channels a pixel (colours as light for an sRGB picture).
-struct Level {
-  int width = 0;
-  int height = 0;
-  std::vector<float> rgba;
-
-  [[nodiscard]] const float* At(int x, int y) const {
-    return &rgba[(static_cast<size_t>(y) * width + x) * 4];
-  }
-};
-
 float SrgbToLinear(float c) {
   return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
 }
 
-const std::array<float, 256>& DecodeTable() {
-  static const std::array<float, 256> table = [] {
-    std::array<float, 256> t{};
-    for (int i = 0; i < 256; ++i) t[i] = SrgbToLinear(static_cast<float>(i) / 255.0f);
-    return t;
-  }();
-  return table;
-}
-
-Level Decode(const TexturePixels& picture, bool srgb) {
-  Level out{picture.width, picture.height, std::vector<float>(picture.rgba.size())};
-  const std::array<float, 256>& decode = DecodeTable();
-  for (size_t i = 0; i < picture.rgba.size(); ++i) {
-    const uint8_t v = picture.rgba[i];
-    out.rgba[i] = srgb && i % 4 != 3 ? decode[v] : static_cast<float>(v) / 255.0f;
+// Bytes to the values averaged (light for sRGB colours) and back, by tables made once.
+class Codec {
+ public:
+  explicit Codec(bool srgb) : srgb_(srgb) {
+    for (int i = 0; i < 256; ++i) {
+      const float unit = static_cast<float>(i) / 255.0f;
+      decode_[i] = srgb ? SrgbToLinear(unit) : unit;
+    }
+    for (int i = 0; i < 255; ++i)
+      midpoints_[i] = SrgbToLinear((static_cast<float>(i) + 0.5f) / 255.0f);
+    for (int k = 0; k <= kSteps; ++k) {
+      const float v = static_cast<float>(k) / kSteps;
+      guess_[k] = static_cast<uint8_t>(std::upper_bound(midpoints_.begin(), midpoints_.end(), v) -
+                                       midpoints_.begin());
+    }
   }
-  return out;
-}
 
-// The sRGB byte nearest to a linear value: the bytes' midpoints decoded, searched.
-uint8_t EncodeSrgb(float v) {
-  static const std::array<float, 255> midpoints = [] {
-    std::array<float, 255> t{};
-    for (int i = 0; i < 255; ++i) t[i] = SrgbToLinear((static_cast<float>(i) + 0.5f) / 255.0f);
-    return t;
-  }();
-  return static_cast<uint8_t>(std::upper_bound(midpoints.begin(), midpoints.end(), v) -
-                              midpoints.begin());
-}
+  [[nodiscard]] float Decode(uint8_t byte, bool colour) const {
+    return colour ? decode_[byte] : static_cast<float>(byte) / 255.0f;
+  }
 
-uint8_t Encode(float v, bool srgb) {
-  if (srgb) return EncodeSrgb(v);
-  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+  [[nodiscard]] uint8_t Encode(float v, bool colour) const {
+    v = v > 0.0f ? std::min(v, 1.0f) : 0.0f;
+    if (!colour || !srgb_) return static_cast<uint8_t>(std::lround(v * 255.0f));
+    // The nearest sRGB byte: as many as there are byte midpoints at or below the value. The
+    // table is within a byte or so; the midpoints settle it.
+    int b = guess_[static_cast<int>(v * kSteps)];
+    while (b < 255 && midpoints_[b] <= v) ++b;
+    while (b > 0 && midpoints_[b - 1] > v) --b;
+    return static_cast<uint8_t>(b);
+  }
+
+ private:
+  static constexpr int kSteps = 4096;
+  bool srgb_;
+  std::array<float, 256> decode_{};
+  std::array<float, 255> midpoints_{};
+  std::array<uint8_t, kSteps + 1> guess_{};
+};
+
+const Codec& CodecFor(bool srgb) {
+  static const Codec plain(false);
+  static const Codec light(true);
+  return srgb ? light : plain;
 }
 
 // Where a pixel's centre falls among the source's pixels along one side: the two read and the
@@ -66,43 +66,44 @@ struct Tap {
   float weight = 0.0f;
 };
 
-Tap TapAt(int i, int from, int to) {
-  const float at =
-      (static_cast<float>(i) + 0.5f) * static_cast<float>(from) / static_cast<float>(to) - 0.5f;
-  const float base = std::floor(at);
-  const int first = static_cast<int>(base);
-  return {std::clamp(first, 0, from - 1), std::clamp(first + 1, 0, from - 1), at - base};
+std::vector<Tap> Taps(int from, int to) {
+  std::vector<Tap> taps(static_cast<size_t>(to));
+  for (int i = 0; i < to; ++i) {
+    const float at =
+        (static_cast<float>(i) + 0.5f) * static_cast<float>(from) / static_cast<float>(to) - 0.5f;
+    const float base = std::floor(at);
+    const int first = static_cast<int>(base);
+    taps[i] = {std::clamp(first, 0, from - 1), std::clamp(first + 1, 0, from - 1), at - base};
+  }
+  return taps;
 }
 
-Level Half(const Level& from) {
-  Level out{std::max(1, from.width / 2), std::max(1, from.height / 2), {}};
+// The next level: each pixel the level above read bilinearly at its centre.
+TexturePixels Half(const TexturePixels& from, const Codec& codec) {
+  // The level above decoded once, 4 floats a pixel.
+  std::vector<float> source(from.rgba.size());
+  for (size_t i = 0; i < source.size(); ++i) source[i] = codec.Decode(from.rgba[i], i % 4 != 3);
+  TexturePixels out;
+  out.width = std::max(1, from.width / 2);
+  out.height = std::max(1, from.height / 2);
   out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
-  for (int y = 0; y < out.height; ++y) {
-    const Tap ty = TapAt(y, from.height, out.height);
-    for (int x = 0; x < out.width; ++x) {
-      const Tap tx = TapAt(x, from.width, out.width);
-      const float* a = from.At(tx.first, ty.first);
-      const float* b = from.At(tx.second, ty.first);
-      const float* c = from.At(tx.first, ty.second);
-      const float* d = from.At(tx.second, ty.second);
-      float* o = &out.rgba[(static_cast<size_t>(y) * out.width + x) * 4];
+  const std::vector<Tap> columns = Taps(from.width, out.width);
+  const std::vector<Tap> rows = Taps(from.height, out.height);
+  auto at = [&](int x, int y) { return &source[(static_cast<size_t>(y) * from.width + x) * 4]; };
+  uint8_t* o = out.rgba.data();
+  for (const Tap& ty : rows) {
+    for (const Tap& tx : columns) {
+      const float* a = at(tx.first, ty.first);
+      const float* b = at(tx.second, ty.first);
+      const float* c = at(tx.first, ty.second);
+      const float* d = at(tx.second, ty.second);
       for (int k = 0; k < 4; ++k) {
         const float top = a[k] + (b[k] - a[k]) * tx.weight;
         const float bottom = c[k] + (d[k] - c[k]) * tx.weight;
-        o[k] = top + (bottom - top) * ty.weight;
+        *o++ = codec.Encode(top + (bottom - top) * ty.weight, k != 3);
       }
     }
   }
-  return out;
-}
-
-TexturePixels Pixels(const Level& level, bool srgb) {
-  TexturePixels out;
-  out.width = level.width;
-  out.height = level.height;
-  out.rgba.resize(level.rgba.size());
-  for (size_t i = 0; i < level.rgba.size(); ++i)
-    out.rgba[i] = Encode(level.rgba[i], srgb && i % 4 != 3);
   return out;
 }
 
@@ -114,10 +115,11 @@ std::vector<TexturePixels> MipChain::Levels(const TexturePixels& picture, bool s
       picture.rgba.size() != static_cast<size_t>(picture.width) * picture.height * 4) {
     return levels;
   }
+  const Codec& codec = CodecFor(srgb);
   // Each level is made from the one before, as stored (in bytes), as the GPU makes them.
   const TexturePixels* from = &picture;
   while (from->width > 1 || from->height > 1) {
-    levels.push_back(Pixels(Half(Decode(*from, srgb)), srgb));
+    levels.push_back(Half(*from, codec));
     from = &levels.back();
   }
   return levels;
