@@ -75,6 +75,8 @@ class DesktopPlayer final : public WorldSystem, public DesktopHost {
   void SetInputListener(InputListener* listener) override { listener_ = listener; }
   // Whether the debug window shows.
   [[nodiscard]] bool debugWindowShown() const { return debugWindow_; }
+  // Meshes the 3D view drew last frame: 0 until the level's camera is up.
+  [[nodiscard]] int meshesDrawnLastFrame() const { return renderer_.drawnLastFrame(); }
 
  private:
   using Clock = std::chrono::steady_clock;
