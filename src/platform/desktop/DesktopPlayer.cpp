@@ -11,6 +11,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -74,10 +75,12 @@ bool DesktopPlayer::Create(World& world, const Options& options, std::string& wh
   if (created()) return true;
   options_ = options;
   options_.targetFrameRate = std::max(1, options_.targetFrameRate);
-  // The textures are painted meanwhile the window opens.
+  // The textures are painted and the fonts rasterised meanwhile the window opens.
   renderer_.StartPainting();
+  fontsBuilt_ = std::async(std::launch::async, [this] { return BuildFonts(); });
   if (!StartVideo(why)) {
     renderer_.Destroy();
+    DropFonts();
     return false;
   }
   if (!OpenWindow(ReferenceSize(world), why) || !CreateContext(why)) {
@@ -165,14 +168,25 @@ bool DesktopPlayer::CreateContext(std::string& why) {
   return true;
 }
 
+ImFontAtlas* DesktopPlayer::BuildFonts() {
+  auto* atlas = IM_NEW(ImFontAtlas)();
+  atlas->AddFontDefault();  // the debug window's
+  painter_.LoadFont(*atlas);
+  unsigned char* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  atlas->GetTexDataAsRGBA32(&pixels, &width, &height);  // rasterised, in the form uploaded
+  return atlas;
+}
+
 void DesktopPlayer::StartUi() {
   IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
+  // Joined before the UI context exists: the atlas was built with no context to share.
+  fonts_ = fontsBuilt_.valid() ? fontsBuilt_.get() : BuildFonts();
+  ImGui::CreateContext(fonts_);
   imgui_ = true;
   ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;    // nothing written beside the executable
-  io.Fonts->AddFontDefault();  // the debug window's
-  painter_.LoadFont(*io.Fonts);
+  io.IniFilename = nullptr;  // nothing written beside the executable
   painter_.UseTextures(&textures_);
   ImGui::StyleColorsDark();
   ImGui_ImplSDL2_InitForOpenGL(window_, glContext_);
@@ -180,6 +194,15 @@ void DesktopPlayer::StartUi() {
   // The font atlas lives on the GPU from here; its pixels need not stay in memory as well.
   ImGui_ImplOpenGL3_CreateDeviceObjects();
   io.Fonts->ClearTexData();
+}
+
+void DesktopPlayer::DropFonts() {
+  if (fontsBuilt_.valid()) fonts_ = fontsBuilt_.get();
+  if (fonts_) {
+    fonts_->Locked = false;  // left locked by the last UI frame; the context did not own it
+    IM_DELETE(fonts_);
+  }
+  fonts_ = nullptr;
 }
 
 void DesktopPlayer::OpenAudio(World& world) {
@@ -214,6 +237,7 @@ void DesktopPlayer::Destroy() {
     ImGui::DestroyContext();
     imgui_ = false;
   }
+  DropFonts();
   if (glContext_) SDL_GL_DeleteContext(glContext_);
   glContext_ = nullptr;
   SdlAudioBackend::QuitUnused();
