@@ -448,8 +448,10 @@ void DesktopPlayer::Render(World& world) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
   }
-  // The view in a picture of its own, then into the window with its edges smoothed.
-  const bool filtered = edges_.Begin(v);
+  // The view in a picture of its own, then into the window with its edges smoothed. Without a
+  // camera the view is plain sky (a level's first frames, before its camera's scene is in; UI
+  // scenes): nothing to smooth, so it is cleared in the window at once.
+  const bool filtered = GlRenderer::MainCamera(world) && edges_.Begin(v);
   if (!filtered) {
     glViewport(v.x, v.y, v.z, v.w);
     glEnable(GL_SCISSOR_TEST);
