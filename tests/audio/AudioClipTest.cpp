@@ -91,7 +91,7 @@ struct BadCase {
   const char* message;  // a part of the one error expected
 };
 
-std::string Cut(std::string s, size_t n) {
+std::string Cut(const std::string& s, size_t n) {
   return s.substr(0, s.size() - n);
 }
 

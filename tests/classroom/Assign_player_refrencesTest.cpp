@@ -28,7 +28,7 @@ class RelayTest : public ::testing::Test {
     test::WriteBeep(tw);
     test::WriteClassroomControllers(tw);
   }
-  Assign_player_refrences& Load(nlohmann::json level = test::GradingLevel()) {
+  Assign_player_refrences& Load(const nlohmann::json& level = test::GradingLevel()) {
     tw.Load(level);
     tw.Frames(1);
     return *tw.Get<Assign_player_refrences>("Relay");

@@ -124,7 +124,7 @@ void ExpectAPictureOfPeople(const Picture& shot, const std::string& what) {
       shades.insert((p[0] / 32) << 6 | (p[1] / 32) << 3 | p[2] / 32);
     }
   }
-  const long samples = (shot.height / 24 + 1) * (shot.width / 32);
+  const long samples = static_cast<long>(shot.height / 24 + 1) * (shot.width / 32);
   EXPECT_GT(sum / (3 * samples), 60) << what << ": not a black frame";
   EXPECT_GE(shades.size(), 12u) << what << ": more than a blank frame";
   // Faces and hands: skin tones, warm and light, red above green above blue.
