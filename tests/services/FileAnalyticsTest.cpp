@@ -1,8 +1,13 @@
 #include "platform/services/FileAnalytics.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <sstream>
+#include <string>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/LogCapture.h"
@@ -52,6 +57,70 @@ TEST(FileAnalytics, AnUnwritableFolderIsUnavailableAndLoggedOnce) {
   for (const auto& e : log.Entries()) errors += e.level == zv::LogLevel::Error;
   EXPECT_EQ(errors, 1) << log.Dump();
   EXPECT_TRUE(log.Has(zv::LogLevel::Service, "analytics-event b"));
+}
+
+// The game's thread hands each line to the file itself; only the fsync waits for a worker. So
+// every event is in the file, whole and in the order logged, the moment LogEvent returns, while
+// two services on one file (two runs) still write whole lines between each other's.
+TEST(FileAnalytics, EventsAreInTheFileWholeAndInOrderWhenLogEventReturns) {
+  TempDir dir;
+  zv::LogCapture log;
+  zv::FileAnalytics game(dir.Path());
+  zv::FileAnalytics other(dir.Path());
+  const std::string longText(1000, 'x');
+  for (int i = 0; i < 120; ++i) {
+    (i % 5 == 4 ? other : game)
+        .LogEvent("event", {{"i", i}, {"text", i % 7 == 0 ? longText : "line\nbreak"}});
+    const std::string bytes = zv::storage_test::ReadBytes(dir / "analytics.jsonl");
+    ASSERT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), i + 1);
+    const size_t last = bytes.rfind('\n', bytes.size() - 2);
+    EXPECT_EQ(nlohmann::json::parse(
+                  bytes.substr(last == std::string::npos ? 0 : last + 1))["params"]["i"],
+              i);
+  }
+  const auto lines = Lines(dir / "analytics.jsonl");
+  for (int i = 0; i < 120; ++i) {
+    EXPECT_EQ(lines[i]["params"]["text"], i % 7 == 0 ? longText : "line\nbreak") << i;
+  }
+  game.Flush();
+  other.Flush();
+  EXPECT_FALSE(log.Has(zv::LogLevel::Error, "cannot record analytics")) << log.Dump();
+}
+
+// A game killed at any moment (nothing flushed, no destructor run) leaves a file that reads line
+// by line: every event that was logged, none torn, none missing before the last.
+TEST(FileAnalytics, AKilledGameLeavesEveryLoggedEventWhole) {
+  for (int killAfter : {0, 3, 50, 400}) {
+    TempDir dir;
+    int ack[2];
+    ASSERT_EQ(pipe(ack), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(ack[0]);
+      zv::log::SetStdoutEnabled(false);
+      zv::FileAnalytics analytics(dir.Path());
+      for (int i = 0;; ++i) {
+        analytics.LogEvent("event", {{"i", i}, {"pad", std::string(i % 13 * 100, 'p')}});
+        const char one = 1;
+        if (i == killAfter && write(ack[1], &one, 1) != 1) _exit(4);
+      }
+    }
+    close(ack[1]);
+    char got = 0;
+    ASSERT_EQ(read(ack[0], &got, 1), 1) << "the child started logging";
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(ack[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::string bytes = zv::storage_test::ReadBytes(dir / "analytics.jsonl");
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes.back(), '\n') << "the last line is whole";
+    std::vector<nlohmann::json> lines;
+    ASSERT_NO_THROW(lines = Lines(dir / "analytics.jsonl")) << "killed after " << killAfter;
+    ASSERT_GT(lines.size(), static_cast<size_t>(killAfter)) << "killed after " << killAfter;
+    for (size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i]["params"]["i"], i);
+  }
 }
 
 }  // namespace

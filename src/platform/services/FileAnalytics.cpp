@@ -14,24 +14,31 @@
 namespace zv {
 namespace {
 
-// Appends one whole line with a single write, so concurrent runs never interleave lines.
-bool AppendLine(const std::filesystem::path& file, const std::string& line, std::string& why) {
+// Appends one whole line with a single write, so concurrent runs never interleave lines. Returns
+// the descriptor written through (for the fsync), or -1 with `why`.
+int AppendLine(const std::filesystem::path& file, const std::string& line, std::string& why) {
   const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   if (fd < 0) {
     why = std::strerror(errno);
-    return false;
+    return -1;
   }
   const ssize_t written = write(fd, line.data(), line.size());
-  const bool ok = written == static_cast<ssize_t>(line.size()) && fsync(fd) == 0;
-  if (!ok) why = std::strerror(errno);
-  close(fd);
-  return ok;
+  if (written != static_cast<ssize_t>(line.size())) {
+    why = written < 0 ? std::strerror(errno) : "the disk took only part of the line";
+    close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace
 
 FileAnalytics::FileAnalytics(std::optional<std::filesystem::path> dataFolder) {
   if (dataFolder) file_ = *dataFolder / kFile;
+}
+
+FileAnalytics::~FileAnalytics() {
+  FileAnalytics::Flush();
 }
 
 void FileAnalytics::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {
@@ -56,12 +63,21 @@ void FileAnalytics::LogEvent(const std::string& name, const nlohmann::json& para
                                {"event", name},
                                {"params", params.is_object() ? params : nlohmann::json::object()}};
   std::string why;
-  if (!AppendLine(*file_,
-                  line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
-                  why)) {
-    if (!writeErrorLogged_) log::Error(file_->string() + ": cannot record analytics: " + why);
-    writeErrorLogged_ = true;
-  }
+  const int fd = AppendLine(
+      *file_, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", why);
+  if (fd >= 0) sync_.Hand(fd);
+  if (why.empty()) why = sync_.TakeError();
+  if (!why.empty()) ReportWriteError(why);
+}
+
+void FileAnalytics::Flush() {
+  sync_.Flush();
+  if (std::string why = sync_.TakeError(); !why.empty()) ReportWriteError(why);
+}
+
+void FileAnalytics::ReportWriteError(const std::string& why) {
+  if (!writeErrorLogged_) log::Error(file_->string() + ": cannot record analytics: " + why);
+  writeErrorLogged_ = true;
 }
 
 void FileAnalytics::OnTokenReceived(TokenHandler handler) {
