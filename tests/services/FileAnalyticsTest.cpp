@@ -24,6 +24,13 @@ std::vector<nlohmann::json> Lines(const std::filesystem::path& file) {
   return out;
 }
 
+int Mentions(const zv::LogCapture& log, zv::LogLevel level, std::string_view text) {
+  int n = 0;
+  for (const auto& e : log.Entries())
+    n += e.level == level && e.text.find(text) != std::string::npos;
+  return n;
+}
+
 TEST(FileAnalytics, EveryEventIsOneLineAppendedToTheFile) {
   TempDir dir;
   zv::LogCapture log;
@@ -84,11 +91,12 @@ TEST(FileAnalytics, EventsAreInTheFileWholeAndInOrderWhenLogEventReturns) {
   }
   game.Flush();
   other.Flush();
-  EXPECT_FALSE(log.Has(zv::LogLevel::Error, "cannot record analytics")) << log.Dump();
+  EXPECT_EQ(Mentions(log, zv::LogLevel::Error, "cannot record analytics"), 0) << log.Dump();
 }
 
-// A game killed at any moment (nothing flushed, no destructor run) leaves a file that reads line
-// by line: every event that was logged, none torn, none missing before the last.
+// A game killed at any moment (nothing flushed, no destructor run) leaves every event it logged
+// whole and in order. One killed in the middle of a write may leave that line unfinished; the
+// next run drops it, so its own first event is not glued to it and the file reads line by line.
 TEST(FileAnalytics, AKilledGameLeavesEveryLoggedEventWhole) {
   for (int killAfter : {0, 3, 50, 400}) {
     TempDir dir;
@@ -100,7 +108,7 @@ TEST(FileAnalytics, AKilledGameLeavesEveryLoggedEventWhole) {
       zv::log::SetStdoutEnabled(false);
       zv::FileAnalytics analytics(dir.Path());
       for (int i = 0;; ++i) {
-        analytics.LogEvent("event", {{"i", i}, {"pad", std::string(i % 13 * 100, 'p')}});
+        analytics.LogEvent("event", {{"i", i}, {"pad", std::string(i % 13 * 700, 'p')}});
         const char one = 1;
         if (i == killAfter && write(ack[1], &one, 1) != 1) _exit(4);
       }
@@ -113,13 +121,47 @@ TEST(FileAnalytics, AKilledGameLeavesEveryLoggedEventWhole) {
     waitpid(pid, &status, 0);
     close(ack[0]);
     ASSERT_TRUE(WIFSIGNALED(status));
-    const std::string bytes = zv::storage_test::ReadBytes(dir / "analytics.jsonl");
-    ASSERT_FALSE(bytes.empty());
-    EXPECT_EQ(bytes.back(), '\n') << "the last line is whole";
+    zv::FileAnalytics(dir.Path()).LogEvent("next run", nlohmann::json::object());
     std::vector<nlohmann::json> lines;
     ASSERT_NO_THROW(lines = Lines(dir / "analytics.jsonl")) << "killed after " << killAfter;
-    ASSERT_GT(lines.size(), static_cast<size_t>(killAfter)) << "killed after " << killAfter;
-    for (size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i]["params"]["i"], i);
+    ASSERT_GT(lines.size(), static_cast<size_t>(killAfter + 1)) << "killed after " << killAfter;
+    for (size_t i = 0; i + 1 < lines.size(); ++i) ASSERT_EQ(lines[i]["params"]["i"], i);
+    EXPECT_EQ(lines.back()["event"], "next run");
+  }
+}
+
+// What an interrupted run may leave at the end of the file, and what the next event finds.
+TEST(FileAnalytics, AnUnfinishedLastLineIsDroppedBeforeTheNextEvent) {
+  const std::string whole = R"({"time":1,"event":"a","params":{}})"
+                            "\n";
+  const std::string cut = R"({"time":2,"event":"b","par)";
+  const std::string longCut = "{\"pad\":\"" + std::string(9000, 'p');
+  struct Case {
+    const char* what;
+    std::string before;
+    std::string kept;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"whole lines", whole + whole, whole + whole, false},
+      {"a line cut short after whole ones", whole + cut, whole, true},
+      {"a long line cut short", whole + longCut, whole, true},
+      {"nothing but a cut line", cut, "", true},
+      {"an empty file", "", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    zv::storage_test::WriteBytes(dir / "analytics.jsonl", c.before);
+    zv::LogCapture log;
+    zv::FileAnalytics(dir.Path()).LogEvent("next", nlohmann::json::object());
+    const std::string after = zv::storage_test::ReadBytes(dir / "analytics.jsonl");
+    ASSERT_GT(after.size(), c.kept.size());
+    EXPECT_EQ(after.substr(0, c.kept.size()), c.kept);
+    EXPECT_EQ(nlohmann::json::parse(after.substr(c.kept.size()))["event"], "next");
+    EXPECT_EQ(Mentions(log, zv::LogLevel::Warning, "dropped an unfinished last line"),
+              c.warned ? 1 : 0)
+        << log.Dump();
   }
 }
 

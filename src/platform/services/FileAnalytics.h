@@ -1,12 +1,13 @@
 #pragma once
 // The analytics backend of run and play: every event is one JSON line appended to
 // analytics.jsonl in the data folder ({"time": unix seconds, "event": name, "params": {...}}),
-// in the file before LogEvent returns, so a game that is killed loses none. The fsync that makes
-// it last through a power cut runs on a worker thread, as it may wait milliseconds on a busy
-// disk; Flush (and the destructor) waits for it. The dependency check answers at once: available
-// when the file can be written (or no file is kept), else UnavailablePermission. This desktop has no push
-// service: the token is a fresh random one per run, handed to a token handler when it subscribes;
-// messages never arrive.
+// in the file before LogEvent returns, so a game that is killed loses none. A game killed in the
+// middle of that write leaves the line unfinished; the next append drops it before writing. The
+// fsync that makes a line last through a power cut runs on a worker thread, as it may wait
+// milliseconds on a busy disk; Flush (and the destructor) waits for it. The dependency check
+// answers at once: available when the file can be written (or no file is kept), else
+// UnavailablePermission. This desktop has no push service: the token is a fresh random one per
+// run, handed to a token handler when it subscribes; messages never arrive.
 
 #include <filesystem>
 #include <optional>
