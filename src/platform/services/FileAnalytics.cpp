@@ -20,9 +20,10 @@ namespace {
 // Where the last whole line of the file ends: the size without an unfinished line that a run
 // killed in the middle of its write (or a full disk) left at the end. -1 when it cannot be read.
 off_t EndOfLastLine(int fd, off_t size) {
-  char buf[4096];
+  constexpr off_t kChunk = 4096;
+  char buf[kChunk];
   for (off_t end = size; end > 0;) {
-    const off_t start = end > static_cast<off_t>(sizeof buf) ? end - sizeof buf : 0;
+    const off_t start = end > kChunk ? end - kChunk : 0;
     const ssize_t got = pread(fd, buf, static_cast<size_t>(end - start), start);
     if (got != end - start) return -1;
     for (ssize_t i = got - 1; i >= 0; --i) {
