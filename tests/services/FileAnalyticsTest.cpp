@@ -108,7 +108,8 @@ TEST(FileAnalytics, AKilledGameLeavesEveryLoggedEventWhole) {
       zv::log::SetStdoutEnabled(false);
       zv::FileAnalytics analytics(dir.Path());
       for (int i = 0;; ++i) {
-        analytics.LogEvent("event", {{"i", i}, {"pad", std::string(i % 13 * 700, 'p')}});
+        analytics.LogEvent(
+            "event", {{"i", i}, {"pad", std::string(static_cast<size_t>(i % 13) * 700, 'p')}});
         const char one = 1;
         if (i == killAfter && write(ack[1], &one, 1) != 1) _exit(4);
       }
