@@ -105,8 +105,9 @@ class BareWindow {
     ImGui::NewFrame();
     ImDrawList* list = ImGui::GetBackgroundDrawList();
     for (int i = 0; i < 8; ++i) {
-      list->AddRectFilled(ImVec2(20.0f + 150 * i, 20), ImVec2(150.0f + 150 * i, 90),
-                          IM_COL32(40, 90, 200, 255), 16.0f);
+      const float x = 150.0f * static_cast<float>(i);
+      list->AddRectFilled(ImVec2(20.0f + x, 20), ImVec2(150.0f + x, 90), IM_COL32(40, 90, 200, 255),
+                          16.0f);
     }
     ImGui::Render();
     glViewport(0, 0, kWidth, kHeight);
@@ -175,7 +176,9 @@ class ClassroomWindow {
 double ProcessCpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+  auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+  };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 

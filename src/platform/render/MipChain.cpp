@@ -13,9 +13,9 @@ float SrgbToLinear(float c) {
 }
 
 // Bytes to the values averaged (light for sRGB colours) and back, by tables made once.
-class Codec {
+class ChannelCodec {
  public:
-  explicit Codec(bool srgb) : srgb_(srgb) {
+  explicit ChannelCodec(bool srgb) : srgb_(srgb) {
     for (int i = 0; i < 256; ++i) {
       const float unit = static_cast<float>(i) / 255.0f;
       decode_[i] = srgb ? SrgbToLinear(unit) : unit;
@@ -52,9 +52,9 @@ class Codec {
   std::array<uint8_t, kSteps + 1> guess_{};
 };
 
-const Codec& CodecFor(bool srgb) {
-  static const Codec plain(false);
-  static const Codec light(true);
+const ChannelCodec& ChannelCodecFor(bool srgb) {
+  static const ChannelCodec plain(false);
+  static const ChannelCodec light(true);
   return srgb ? light : plain;
 }
 
@@ -79,7 +79,7 @@ std::vector<Tap> Taps(int from, int to) {
 }
 
 // The next level: each pixel the level above read bilinearly at its centre.
-TexturePixels Half(const TexturePixels& from, const Codec& codec) {
+TexturePixels Half(const TexturePixels& from, const ChannelCodec& codec) {
   TexturePixels out;
   out.width = std::max(1, from.width / 2);
   out.height = std::max(1, from.height / 2);
@@ -117,7 +117,7 @@ std::vector<TexturePixels> MipChain::Levels(const TexturePixels& picture, bool s
       picture.rgba.size() != static_cast<size_t>(picture.width) * picture.height * 4) {
     return levels;
   }
-  const Codec& codec = CodecFor(srgb);
+  const ChannelCodec& codec = ChannelCodecFor(srgb);
   // Each level is made from the one before, as stored (in bytes), as the GPU makes them.
   const TexturePixels* from = &picture;
   while (from->width > 1 || from->height > 1) {
