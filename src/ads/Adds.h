@@ -15,6 +15,10 @@ class Adds : public zv::Behaviour {
   static constexpr double kAppOpenDelay = 2;  // game seconds after the banner
 
   [[nodiscard]] static zv::Ref<Adds> Instance() { return instance_; }
+  // The policy is armed and chose no banner of its own (the placements then show the smart one).
+  [[nodiscard]] static bool NoBanner() {
+    return instance_ && instance_->Banner == BannerType::None;
+  }
 
   BannerType Banner = BannerType::None;
   AdsPercentage Ads = AdsPercentage::P100;

@@ -107,7 +107,6 @@ void AdsTestPanel::RateUs() {
   }
 }
 
-using Self = AdsTestPanel;
 ZV_REGISTER_COMPONENT(
     AdsTestPanel, "AdsTestPanel", field("NativeAdsController", &Self::NativeAdsController),
     field("NativeAdsControllerState", &Self::NativeAdsControllerState),

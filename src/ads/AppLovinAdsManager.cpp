@@ -230,7 +230,6 @@ void AppLovinAdsManager::OnApplicationFocus(bool hasFocus) {
   if (zv::Ref<AddsCalling> ads = AddsCalling::Instance()) ads->ShowAppOpenAd();
 }
 
-using Self = AppLovinAdsManager;
 ZV_REGISTER_COMPONENT(
     AppLovinAdsManager, "AppLovinAdsManager", field("ShowDebug", &Self::ShowDebug),
     field("canShowAppOpen", &Self::canShowAppOpen), field("bannerAdUnitId", &Self::bannerAdUnitId),

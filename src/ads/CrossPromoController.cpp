@@ -234,7 +234,6 @@ void CrossPromoController::GoogleAnalytics(const std::string& str) {
   }
 }
 
-using Self = CrossPromoController;
 ZV_REGISTER_ENUM(InHouse, "InHouse", {"TopBanner", InHouse::TopBanner},
                  {"SmartBanner", InHouse::SmartBanner}, {"Icon", InHouse::Icon},
                  {"Big", InHouse::Big}, {"Native", InHouse::Native},

@@ -11,11 +11,6 @@ namespace game {
 
 namespace {
 
-bool NoBanner() {
-  zv::Ref<Adds> adds = Adds::Instance();
-  return adds && adds->Banner == BannerType::None;
-}
-
 // The placements run at enable and disable moments, with no caller to catch a failure.
 template <class Fn>
 void Safely(Fn fn) {
@@ -36,7 +31,7 @@ void NativeAdsController::OnEnable() {
   Safely([] {
     if (zv::Ref<AddsCalling> ads = AddsCalling::Instance()) ads->ShowNativeAd();
   });
-  if (NoBanner()) {
+  if (Adds::NoBanner()) {
     IH_AdsManager::Show(&IH_AdsManager::SmartBanner);
     IH_AdsManager::Hide(&IH_AdsManager::TopBanner);
   }
@@ -52,7 +47,7 @@ void NativeAdsController::OnDisable() {
     if (zv::Ref<AddsCalling> ads = AddsCalling::Instance()) ads->ShowBanner();
   });
   IH_AdsManager::Hide(&IH_AdsManager::Native);
-  if (NoBanner()) IH_AdsManager::Hide(&IH_AdsManager::SmartBanner);
+  if (Adds::NoBanner()) IH_AdsManager::Hide(&IH_AdsManager::SmartBanner);
   if (guard) guard->Reset();
 }
 

@@ -17,11 +17,6 @@ bool WindowShows(IH_AdsManager::Slot slot) {
   return view && view->PromoWindow && view->PromoWindow->activeInHierarchy();
 }
 
-bool NoBanner() {
-  zv::Ref<Adds> adds = Adds::Instance();
-  return adds && adds->Banner == BannerType::None;
-}
-
 }  // namespace
 
 void NativeAdsManager::Awake() {
@@ -29,7 +24,7 @@ void NativeAdsManager::Awake() {
 }
 
 void NativeAdsManager::Update() {
-  if (CheckBanner && NoBanner() && WindowShows(&IH_AdsManager::SmartBanner)) {
+  if (CheckBanner && Adds::NoBanner() && WindowShows(&IH_AdsManager::SmartBanner)) {
     IH_AdsManager::Hide(&IH_AdsManager::SmartBanner);
     CheckBanner = false;
   }

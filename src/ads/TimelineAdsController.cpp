@@ -6,21 +6,12 @@
 
 namespace game {
 
-namespace {
-
-bool NoBanner() {
-  zv::Ref<Adds> adds = Adds::Instance();
-  return adds && adds->Banner == BannerType::None;
-}
-
-}  // namespace
-
 void TimelineAdsController::OnEnable() {
-  if (NoBanner()) IH_AdsManager::Show(&IH_AdsManager::SmartBanner);
+  if (Adds::NoBanner()) IH_AdsManager::Show(&IH_AdsManager::SmartBanner);
 }
 
 void TimelineAdsController::OnDisable() {
-  if (NoBanner()) IH_AdsManager::Hide(&IH_AdsManager::SmartBanner);
+  if (Adds::NoBanner()) IH_AdsManager::Hide(&IH_AdsManager::SmartBanner);
 }
 
 ZV_REGISTER_COMPONENT(TimelineAdsController, "TimelineAdsController");

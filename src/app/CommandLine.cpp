@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kMaxScreenSide = 16384;
 constexpr size_t kMaxSettingKey = 256;
-constexpr double kMaxDt = 10.0;
 
 std::optional<int> ParseInt(std::string_view text) {
   int value = 0;
@@ -307,9 +306,9 @@ int CommandLine::Main(int argc, char** argv) {
             double v = 0;
             const char* end = text.data() + text.size();
             auto [ptr, ec] = std::from_chars(text.data(), end, v);
-            if (ec == std::errc() && ptr == end && v > 0 && v <= kMaxDt) return "";
+            if (ec == std::errc() && ptr == end && v > 0 && v <= RunOptions::kMaxDt) return "";
             return "expected real seconds per frame, more than 0 and at most " +
-                   zv::FormatReal(kMaxDt) + ", got \"" + text + "\"";
+                   zv::FormatReal(RunOptions::kMaxDt) + ", got \"" + text + "\"";
           },
           "SECONDS"));
   run->add_option("--set", runArgs.settings, "KEY=INT: a setting written before the first frame")

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "app/RunOptions.h"
 #include "platform/engine/ProjectSettings.h"
 #include "platform/reflect/Codec.h"
 #include "platform/storage/Base64.h"
 
 namespace app {
 namespace {
-
-constexpr double kMaxDt = 10.0;
 
 bool ReadSeed(const zv::Json& j, const std::string& path, zv::ReadContext& ctx, uint64_t& out) {
   const auto seed = zv::JsonWholeNumber<uint64_t>(j);
@@ -23,7 +22,7 @@ bool ReadSeed(const zv::Json& j, const std::string& path, zv::ReadContext& ctx, 
 }
 
 bool ReadDt(const zv::Json& j, const std::string& path, zv::ReadContext& ctx, double& out) {
-  if (!j.is_number() || !(j.get<double>() > 0) || j.get<double>() > kMaxDt) {
+  if (!j.is_number() || !(j.get<double>() > 0) || j.get<double>() > RunOptions::kMaxDt) {
     ctx.Error(path, "expected real seconds per frame, more than 0 and at most 10, got " +
                         zv::JsonExcerpt(j));
     return false;

@@ -11,7 +11,13 @@
 
 namespace app {
 
+// Real time is a sum of frame deltas: a time reached within this much counts as reached, so a run
+// of --seconds 0.5 ends on, and a script step at 0.5 runs in, the frame that reads 0.49999999.
+inline constexpr double kTimeTolerance = 1e-6;
+
 struct RunOptions {
+  static constexpr double kMaxDt = 10.0;  // the longest frame, in real seconds
+
   std::filesystem::path content = "content";
   std::filesystem::path dataDir;                  // settings.db and the game's files live here
   std::optional<std::filesystem::path> platform;  // service settings; default content/platform.json

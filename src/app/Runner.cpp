@@ -31,8 +31,6 @@
 namespace app {
 namespace {
 
-// A run of --seconds S ends once real time reaches S, give or take the rounding of summed deltas.
-constexpr double kTimeTolerance = 1e-6;
 // When the player falls this far behind real time (a stall, a debugger), it stops catching up.
 constexpr double kMaxLagSeconds = 1.0;
 // How to give the window a display on a machine without one (xvfb-run is in Debian's xvfb).

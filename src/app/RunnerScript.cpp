@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/RunOptions.h"
 #include "app/RunnerReadContext.h"
 #include "app/StepContext.h"
 #include "app/StepKinds.h"
@@ -9,10 +10,6 @@
 
 namespace app {
 namespace {
-
-// Frames advance real time by sums of a fixed delta; a step due at 0.5 s must not miss the frame
-// that reads 0.49999999.
-constexpr double kTimeTolerance = 1e-6;
 
 // Reads one step; false after adding its problems to `errors`.
 bool ParseStep(const zv::Json& j, int index, const zv::ProjectSettings& project,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/InstanceLookup.h"
+#include "core/UnsetRefs.h"
 #include "level/ActivityManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/camera/Camera.h"
@@ -15,14 +16,6 @@ namespace game {
 namespace {
 
 constexpr float kFeedbackSeconds = 0.5f;
-
-void Show(const zv::Ref<zv::GameObject>& o, bool active) {
-  if (o) o->SetActive(active);
-}
-
-void Write(const zv::Ref<zv::Text>& t, const std::string& s) {
-  if (t) t->text = s;
-}
 
 void ReportToActivities(bool passed) {
   zv::Ref<ActivityManager> activities = ActivityManager::Instance();

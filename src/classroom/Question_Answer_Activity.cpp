@@ -8,6 +8,7 @@
 #include <string>
 
 #include "classroom/Player_refrence.h"
+#include "core/UnsetRefs.h"
 #include "level/ActivityManager.h"
 #include "level/CameraFocus.h"
 #include "level/DialogueTrigger.h"
@@ -38,14 +39,6 @@ constexpr double kEndDelay = 2.0;     // from the last answer to the end of the 
 
 // The tags of the answering students' touch targets, in question order.
 constexpr std::array<const char*, 5> kTags = {"first", "second", "third", "forth", "fifth"};
-
-void Show(const zv::Ref<zv::GameObject>& o, bool active) {
-  if (o) o->SetActive(active);
-}
-
-void Write(const zv::Ref<zv::Text>& t, const std::string& s) {
-  if (t) t->text = s;
-}
 
 void SetClap(const std::vector<zv::Ref<zv::Animator>>& students, bool value, int except) {
   for (size_t i = 0; i < students.size(); ++i) {

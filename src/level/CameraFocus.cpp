@@ -16,14 +16,6 @@ void ShowSkipButton() {
   }
 }
 
-void ChangeBlend(const zv::CameraBlendDefinition& blend) {
-  if (zv::Ref<CameraManager> cm = CameraManager::Instance()) cm->BlendModeChange(blend);
-}
-
-void FocusMode(bool on) {
-  if (zv::Ref<UIManager> ui = UIManager::Instance()) ui->Focus(on);
-}
-
 void Controls(bool on) {
   if (zv::Ref<GameManager> gm = GameManager::Instance()) gm->SetControlls(on);
 }
@@ -56,25 +48,25 @@ void CameraFocus::CameraOff() {
 
 void CameraFocus::ReturnControl() {
   On_VirtualCameraFocus_End.Invoke();
-  FocusMode(!OnControls);
+  UIManager::FocusMode(!OnControls);
   Controls(OnControls);
 }
 
 zv::Routine CameraFocus::FocusRoutine() {
   co_await zv::Seconds(StartDelay);
-  ChangeBlend(BlendModeStart);
+  CameraManager::ChangeBlend(BlendModeStart);
   if (VirtualCameraFocus) {
     VirtualCameraFocus->gameObject()->SetActive(true);
     VirtualCameraFocus->priority = Priority;
     if (FollowPlayer) VirtualCameraFocus->follow = PlayerRoot();
     if (LookAtPlayer) VirtualCameraFocus->lookAt = PlayerRoot();
   }
-  FocusMode(OffControls);
+  UIManager::FocusMode(OffControls);
   Controls(!OffControls);
   co_await zv::Seconds(StartEventDelay);
   On_VirtualCameraFocus_Start.Invoke();
   co_await zv::Seconds(FocusTimer);
-  ChangeBlend(BlendModeEnd);
+  CameraManager::ChangeBlend(BlendModeEnd);
   co_await zv::Seconds(0.1);
   if (EndManually) co_return;
   CameraOff();

@@ -63,6 +63,10 @@ void CameraManager::BlendModeChange(const zv::CameraBlendDefinition& blend) {
   if (CameraBrain) CameraBrain->defaultBlend = blend;
 }
 
+void CameraManager::ChangeBlend(const zv::CameraBlendDefinition& blend) {
+  if (zv::Ref<CameraManager> cm = Instance()) cm->BlendModeChange(blend);
+}
+
 void CameraManager::ChangeCameraUpdateMode(zv::CameraUpdateMethod method) {
   if (CameraBrain) CameraBrain->updateMethod = method;
 }

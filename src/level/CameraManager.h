@@ -43,6 +43,8 @@ class CameraManager : public zv::Behaviour, public IUpdateOptimizer {
   void CameraInputCheck();
   // The brain's default blend for every following camera switch.
   void BlendModeChange(const zv::CameraBlendDefinition& blend);
+  // The same on the live instance; nothing without one.
+  static void ChangeBlend(const zv::CameraBlendDefinition& blend);
   // When the brain computes the camera poses.
   void ChangeCameraUpdateMode(zv::CameraUpdateMethod method);
   // The orbit camera's heading, at once.

@@ -17,14 +17,6 @@
 #include "platform/ui/Utf8.h"
 
 namespace game {
-namespace {
-
-void ChangeBlend(const zv::CameraBlendDefinition& blend) {
-  if (zv::Ref<CameraManager> cm = CameraManager::Instance()) cm->BlendModeChange(blend);
-}
-
-}  // namespace
-
 zv::Ref<DialogueManager> DialogueManager::instance_;
 
 zv::Ref<DialogueManager> DialogueManager::Instance() {
@@ -76,7 +68,7 @@ void DialogueManager::StartDialogue(const Dialogues& d) {
   Dialoging(true);
   if (nameText) nameText->text = m_Character ? m_Character->CharacterName : std::string();
   AllDialogues.assign(currentDialogue.dialogue.begin(), currentDialogue.dialogue.end());
-  ChangeBlend(BlendModeStart);
+  CameraManager::ChangeBlend(BlendModeStart);
   DisplayNextSentence();
 }
 
@@ -109,7 +101,7 @@ zv::Routine DialogueManager::TypeSentence(std::string text) {
 }
 
 void DialogueManager::EndDialogue() {
-  ChangeBlend(BlendModeEnd);
+  CameraManager::ChangeBlend(BlendModeEnd);
   Dialoging(false);
   if (ContinueButton) ContinueButton->SetActive(false);
   const zv::SceneEvent end = currentDialogue.DialogueEndEvent;  // its calls may start another

@@ -12,14 +12,6 @@
 #include "platform/ui/CanvasGroup.h"
 
 namespace game {
-namespace {
-
-void FocusMode(bool on) {
-  if (zv::Ref<UIManager> ui = UIManager::Instance()) ui->Focus(on);
-}
-
-}  // namespace
-
 zv::Ref<ObjectiveUIManager> ObjectiveUIManager::instance_;
 
 zv::Ref<ObjectiveUIManager> ObjectiveUIManager::Instance() {
@@ -61,7 +53,7 @@ void ObjectiveUIManager::Begin(const zv::SceneEvent& onUpdate) {
   CurrentObjective.clear();
   if (ObjectiveUpdatedObject) ObjectiveUpdatedObject->SetActive(true);
   isUpdateding = true;
-  FocusMode(true);
+  UIManager::FocusMode(true);
 }
 
 zv::Routine ObjectiveUIManager::Replace(zv::Ref<ObjectiveUISet> set,
@@ -69,7 +61,7 @@ zv::Routine ObjectiveUIManager::Replace(zv::Ref<ObjectiveUISet> set,
   const bool fromSet = static_cast<bool>(set);
   co_await zv::Seconds(ObjectiveUpdateTime);
   if (ObjectiveUpdatedObject) ObjectiveUpdatedObject->SetActive(false);
-  FocusMode(false);
+  UIManager::FocusMode(false);
   isUpdateding = false;
   if (fromSet && !set) co_return;  // the set went away while the indicator was up
   AddRows(fromSet ? set->ObjectiveToSet : copy);

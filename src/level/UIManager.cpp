@@ -104,6 +104,10 @@ void UIManager::Focus(bool focus) {
   if (zv::Ref<GameManager> gm = GameManager::Instance()) gm->SetControlls(!focus);
 }
 
+void UIManager::FocusMode(bool on) {
+  if (zv::Ref<UIManager> ui = Instance()) ui->Focus(on);
+}
+
 void UIManager::sound() {
   const bool muted = zv::Prefs::GetInt("sound") == 1;
   zv::AudioListener::SetVolume(muted ? 0.0f : 1.0f);

@@ -61,6 +61,8 @@ class UIManager : public zv::Behaviour, public IUpdateOptimizer {
   void HudFader();
   // Focus mode on or off: the HUD fades and the player's input follows.
   void Focus(bool focus);
+  // The same on the live instance; nothing without one.
+  static void FocusMode(bool on);
   // Applies the "sound" setting: volume and the two sound objects.
   void sound();
   // Pays 500 coins, shows the complete panel and its ad wait, and takes focus.

@@ -10,7 +10,7 @@ namespace zv {
 namespace {
 
 // One triangle over the whole viewport.
-constexpr const char* kVertexShader = R"(#version 330 core
+constexpr const char* kEdgeVertexShader = R"(#version 330 core
 void main() {
   vec2 corner = vec2(gl_VertexID == 1 ? 2.0 : 0.0, gl_VertexID == 2 ? 2.0 : 0.0);
   gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
@@ -22,7 +22,7 @@ void main() {
 // away, which turns a staircase into a ramp. On flat colour the direction is nothing and the
 // pixel keeps its colour. Only whole pixels are read: on a software rasteriser a filtered read
 // costs several times as much.
-constexpr const char* kFragmentShader = R"(#version 330 core
+constexpr const char* kEdgeFragmentShader = R"(#version 330 core
 uniform sampler2D uPicture;
 uniform ivec2 uOrigin;  // the view's corner in the window
 uniform ivec2 uLast;    // the picture's last pixel
@@ -64,7 +64,7 @@ void main() {
 }  // namespace
 
 bool EdgeFilter::Create(std::string& why) {
-  program_ = GlProgram::Link(kVertexShader, kFragmentShader, "edge filter", why);
+  program_ = GlProgram::Link(kEdgeVertexShader, kEdgeFragmentShader, "edge filter", why);
   if (!program_) return false;
   uLast_ = glGetUniformLocation(program_, "uLast");
   uOrigin_ = glGetUniformLocation(program_, "uOrigin");

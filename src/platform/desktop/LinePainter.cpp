@@ -20,7 +20,7 @@
 namespace zv {
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 330 core
+constexpr const char* kLineVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 uniform mat4 uViewProj;
@@ -33,7 +33,7 @@ void main() {
 
 // The line's colour, times its material's picture where it names one (u along the line as its
 // texture mode lays it, v across).
-constexpr const char* kFragmentShader = R"(#version 330 core
+constexpr const char* kLineFragmentShader = R"(#version 330 core
 in vec2 vUv;
 uniform vec4 uColor;
 uniform int uTextured;
@@ -59,7 +59,7 @@ void CollectLines(GameObject& object, std::vector<const LineRenderer*>& out) {
 }  // namespace
 
 bool LinePainter::Create(std::string& why) {
-  program_ = GlProgram::Link(kVertexShader, kFragmentShader, "line shader", why);
+  program_ = GlProgram::Link(kLineVertexShader, kLineFragmentShader, "line shader", why);
   if (!program_) return false;
   uViewProj_ = glGetUniformLocation(program_, "uViewProj");
   uColor_ = glGetUniformLocation(program_, "uColor");

@@ -23,6 +23,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/internal/BodyBinding.h"
+#include "platform/physics/internal/BulletMath.h"
 #include "platform/physics/internal/CapsuleBoxCollision.h"
 #include "platform/physics/internal/ColliderBinding.h"
 #include "platform/physics/internal/PrimitiveRaycast.h"
@@ -32,21 +33,7 @@ namespace zv {
 namespace {
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] Conversions and filter groups
-
-btVector3 Bt(const glm::vec3& v) {
-  return {v.x, v.y, v.z};
-}
-btQuaternion Bt(const glm::quat& q) {
-  return {q.x, q.y, q.z, q.w};
-}
-glm::vec3 Glm(const btVector3& v) {
-  return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
-}
-glm::quat Glm(const btQuaternion& q) {
-  return {static_cast<float>(q.w()), static_cast<float>(q.x()), static_cast<float>(q.y()),
-          static_cast<float>(q.z())};
-}
+// [SECTION] Filter groups
 
 // What a Bullet object's user pointer points at.
 enum ObjectKind : int { kOwnCollider = 1, kBodyObject = 2 };

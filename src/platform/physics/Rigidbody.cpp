@@ -5,17 +5,11 @@
 #include "platform/engine/World.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/internal/BodyBinding.h"
+#include "platform/physics/internal/BulletMath.h"
 #include "platform/reflect/Registration.h"
 
 namespace zv {
 namespace {
-
-btVector3 Bt(const glm::vec3& v) {
-  return {v.x, v.y, v.z};
-}
-glm::vec3 Glm(const btVector3& v) {
-  return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
-}
 
 // 1 on the free axes, 0 on the frozen ones.
 glm::vec3 FreeAxes(RigidbodyConstraints c, int firstBit) {

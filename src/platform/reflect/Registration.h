@@ -8,6 +8,10 @@
 //       field("LevelIndex", &ActivityData::LevelIndex));
 //   ZV_REGISTER_ENUM(FadingMode, "FadingMode", {"FadeOut", 0}, {"FadeIn", 1});
 //   ZV_REGISTER_STATIC("level_selection_script.level", &level_selection_script::level);
+//
+// Inside the registration, `Self` names the registered type (`field("Fader", &Self::Fader)`).
+// Each registration's flag gets a name of its own from __COUNTER__, so several registering files
+// can share one compile unit.
 
 #include <string>
 #include <type_traits>
@@ -348,11 +352,12 @@ void RegisterStatic(const char* name, V* variable) {
 #define ZV_CAT_INNER(a, b) a##b
 #define ZV_CAT(a, b) ZV_CAT_INNER(a, b)
 
-#define ZV_REGISTER_WITH(Fn, Type, Name, ...)                               \
-  [[maybe_unused]] static const bool ZV_CAT(zvRegistered_, __LINE__) = [] { \
-    using namespace ::zv::reg;                                              \
-    ::zv::reg::Fn<Type>(Name __VA_OPT__(, ) __VA_ARGS__);                   \
-    return true;                                                            \
+#define ZV_REGISTER_WITH(Fn, Type, Name, ...)                                  \
+  [[maybe_unused]] static const bool ZV_CAT(zvRegistered_, __COUNTER__) = [] { \
+    using namespace ::zv::reg;                                                 \
+    using Self [[maybe_unused]] = Type;                                        \
+    ::zv::reg::Fn<Type>(Name __VA_OPT__(, ) __VA_ARGS__);                      \
+    return true;                                                               \
   }()
 
 #define ZV_REGISTER_COMPONENT(Type, Name, ...) \
@@ -363,13 +368,13 @@ void RegisterStatic(const char* name, V* variable) {
   ZV_REGISTER_WITH(RegisterRecord, Type, Name __VA_OPT__(, ) __VA_ARGS__)
 #define ZV_REGISTER_DATA_ASSET(Type, Name, ...) \
   ZV_REGISTER_WITH(RegisterDataAsset, Type, Name __VA_OPT__(, ) __VA_ARGS__)
-#define ZV_REGISTER_ENUM(Type, Name, ...)                                   \
-  [[maybe_unused]] static const bool ZV_CAT(zvRegistered_, __LINE__) = [] { \
-    ::zv::reg::RegisterEnum<Type>(Name, {__VA_ARGS__});                     \
-    return true;                                                            \
+#define ZV_REGISTER_ENUM(Type, Name, ...)                                      \
+  [[maybe_unused]] static const bool ZV_CAT(zvRegistered_, __COUNTER__) = [] { \
+    ::zv::reg::RegisterEnum<Type>(Name, {__VA_ARGS__});                        \
+    return true;                                                               \
   }()
-#define ZV_REGISTER_STATIC(Name, Variable)                                  \
-  [[maybe_unused]] static const bool ZV_CAT(zvRegistered_, __LINE__) = [] { \
-    ::zv::reg::RegisterStatic(Name, Variable);                              \
-    return true;                                                            \
+#define ZV_REGISTER_STATIC(Name, Variable)                                     \
+  [[maybe_unused]] static const bool ZV_CAT(zvRegistered_, __COUNTER__) = [] { \
+    ::zv::reg::RegisterStatic(Name, Variable);                                 \
+    return true;                                                               \
   }()

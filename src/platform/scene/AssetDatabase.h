@@ -90,9 +90,9 @@ class AssetDatabase {
 
 #define ZV_ASSET_CAT_INNER(a, b) a##b
 #define ZV_ASSET_CAT(a, b) ZV_ASSET_CAT_INNER(a, b)
-#define ZV_REGISTER_ASSET_KIND(Kind, Parse)                                 \
-  [[maybe_unused]] static const bool ZV_ASSET_CAT(zvAssetKind_, __LINE__) = \
+#define ZV_REGISTER_ASSET_KIND(Kind, Parse)                                    \
+  [[maybe_unused]] static const bool ZV_ASSET_CAT(zvAssetKind_, __COUNTER__) = \
       ::zv::AssetDatabase::AddJsonKind(Kind, Parse)
-#define ZV_REGISTER_ASSET_FILE(Extension, Parse)                            \
-  [[maybe_unused]] static const bool ZV_ASSET_CAT(zvAssetFile_, __LINE__) = \
+#define ZV_REGISTER_ASSET_FILE(Extension, Parse)                               \
+  [[maybe_unused]] static const bool ZV_ASSET_CAT(zvAssetFile_, __COUNTER__) = \
       ::zv::AssetDatabase::AddFileKind(Extension, Parse)

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/geometry/PrimitiveMesh.h"
+#include "platform/physics/internal/BulletMath.h"
 
 namespace zv {
 namespace {
@@ -14,10 +15,6 @@ constexpr float kMinExtent = 1e-4f;       // shapes never shrink below this (m)
 constexpr btScalar kConvexMargin = 0.04;  // Bullet's default collision margin
 constexpr btScalar kHullMargin = 0.01;    // hulls grow outwards by their margin: keep it thin
 constexpr float kPi = std::numbers::pi_v<float>;
-
-btVector3 Bt(const glm::vec3& v) {
-  return {v.x, v.y, v.z};
-}
 
 BuiltShape Box(const glm::vec3& size, const glm::vec3& scale) {
   const glm::vec3 half = glm::max(glm::abs(size * scale) * 0.5f, glm::vec3(kMinExtent));
