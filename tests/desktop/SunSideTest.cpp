@@ -14,7 +14,8 @@ namespace {
 const glm::vec3 kTowardsSun = glm::normalize(glm::vec3(0.32f, 0.77f, -0.55f));
 const glm::vec3 kTeacherEyes{0.0f, 1.7f, 2.0f};
 
-glm::mat4 Placed(const glm::vec3& position, const glm::vec3& scale, float pitchDegrees = 0.0f) {
+glm::mat4 PlacedInRoom(const glm::vec3& position, const glm::vec3& scale,
+                       float pitchDegrees = 0.0f) {
   return glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), position),
                                 glm::radians(pitchDegrees), glm::vec3(1, 0, 0)),
                     scale);
@@ -32,30 +33,32 @@ struct SunSideCase {
 TEST(SunSide, OnlySurfacesWhoseSeenFacesAllTurnFromTheSunGoUnlit) {
   const glm::vec3 up(0.0f, 5.0f, 0.0f);
   const SunSideCase cases[] = {
-      {"ceiling sheet facing down", "plane", Placed({0, 3, 0}, {1, 1, 0.8f}, 180), false,
+      {"ceiling sheet facing down", "plane", PlacedInRoom({0, 3, 0}, {1, 1, 0.8f}, 180), false,
        kTeacherEyes, false},
-      {"floor slab", "cube", Placed({0, -0.05f, 0}, {10, 0.1f, 8}), false, kTeacherEyes, true},
-      {"wall with the sun behind it", "cube", Placed({0, 1.5f, -4}, {10, 3, 0.2f}), false,
-       kTeacherEyes, false},
-      {"wall facing the sun", "cube", Placed({0, 1.5f, 4}, {10, 3, 0.2f}), false, kTeacherEyes,
+      {"floor slab", "cube", PlacedInRoom({0, -0.05f, 0}, {10, 0.1f, 8}), false, kTeacherEyes,
        true},
-      // Mirrored by a negative scale: normals must still point out of the wall.
-      {"mirrored wall, sun behind it", "cube", Placed({0, 1.5f, -4}, {-10, 3, 0.2f}), false,
+      {"wall with the sun behind it", "cube", PlacedInRoom({0, 1.5f, -4}, {10, 3, 0.2f}), false,
        kTeacherEyes, false},
-      {"mirrored wall facing the sun", "cube", Placed({0, 1.5f, 4}, {-10, 3, 0.2f}), false,
+      {"wall facing the sun", "cube", PlacedInRoom({0, 1.5f, 4}, {10, 3, 0.2f}), false,
+       kTeacherEyes, true},
+      // Mirrored by a negative scale: normals must still point out of the wall.
+      {"mirrored wall, sun behind it", "cube", PlacedInRoom({0, 1.5f, -4}, {-10, 3, 0.2f}), false,
+       kTeacherEyes, false},
+      {"mirrored wall facing the sun", "cube", PlacedInRoom({0, 1.5f, 4}, {-10, 3, 0.2f}), false,
        kTeacherEyes, true},
       // A desk is seen from above: its top faces the sun even though its near side does not.
-      {"desk", "cube", Placed({0, 0.35f, 0}, {1.2f, 0.7f, 0.6f}), false, kTeacherEyes, true},
-      {"two-sided sheet seen from below", "plane", Placed({0, 3, 0}, {1, 1, 1}), true, kTeacherEyes,
-       false},
-      {"two-sided sheet seen from above", "plane", Placed({0, 3, 0}, {1, 1, 1}), true, up, true},
-      {"one-sided sheet seen from behind", "plane", Placed({0, 3, 0}, {1, 1, 1}), false,
+      {"desk", "cube", PlacedInRoom({0, 0.35f, 0}, {1.2f, 0.7f, 0.6f}), false, kTeacherEyes, true},
+      {"two-sided sheet seen from below", "plane", PlacedInRoom({0, 3, 0}, {1, 1, 1}), true,
        kTeacherEyes, false},
-      {"sheet seen edge-on", "plane", Placed({0, 1.7f, 0}, {1, 1, 1}, 180), false, kTeacherEyes,
+      {"two-sided sheet seen from above", "plane", PlacedInRoom({0, 3, 0}, {1, 1, 1}), true, up,
        true},
-      {"round shape", "sphere", Placed({0, 1, -3}, {1, 1, 1}), false, kTeacherEyes, true},
-      {"flattened to nothing", "cube", Placed({0, 1.5f, -4}, {10, 0, 0.2f}), false, kTeacherEyes,
-       true},
+      {"one-sided sheet seen from behind", "plane", PlacedInRoom({0, 3, 0}, {1, 1, 1}), false,
+       kTeacherEyes, false},
+      {"sheet seen edge-on", "plane", PlacedInRoom({0, 1.7f, 0}, {1, 1, 1}, 180), false,
+       kTeacherEyes, true},
+      {"round shape", "sphere", PlacedInRoom({0, 1, -3}, {1, 1, 1}), false, kTeacherEyes, true},
+      {"flattened to nothing", "cube", PlacedInRoom({0, 1.5f, -4}, {10, 0, 0.2f}), false,
+       kTeacherEyes, true},
   };
   for (const SunSideCase& c : cases) {
     EXPECT_EQ(SunSide::Lit(c.mesh, c.model, c.twoSided, kTowardsSun, c.camera), c.lit) << c.what;
@@ -65,8 +68,8 @@ TEST(SunSide, OnlySurfacesWhoseSeenFacesAllTurnFromTheSunGoUnlit) {
 TEST(SunSide, AGrazingSunStillLights) {
   // The sun exactly along a wall's face: the face may catch light in the shader's rounding.
   const glm::vec3 alongWall = glm::normalize(glm::vec3(1.0f, 1.0f, 0.0f));
-  EXPECT_TRUE(
-      SunSide::Lit("cube", Placed({0, 1.5f, -4}, {10, 3, 0.2f}), false, alongWall, kTeacherEyes));
+  EXPECT_TRUE(SunSide::Lit("cube", PlacedInRoom({0, 1.5f, -4}, {10, 3, 0.2f}), false, alongWall,
+                           kTeacherEyes));
 }
 
 }  // namespace

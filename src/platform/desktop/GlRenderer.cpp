@@ -358,7 +358,7 @@ int CoarseMeshIndex(std::string_view name) {
 }
 
 // The primitive drawn by the uploaded mesh `mesh` (its coarse copies by their own names).
-std::string_view MeshName(int mesh) {
+std::string_view UploadedMeshName(int mesh) {
   return mesh < GlRenderer::kCoarseMeshes
              ? MeshRenderer::kPrimitiveMeshes[static_cast<size_t>(mesh)]
              : GlRenderer::kFigureShapes[static_cast<size_t>(mesh - GlRenderer::kCoarseMeshes)];
@@ -997,8 +997,8 @@ void GlRenderer::Draw(World& world, bool debugLines) {
   for (std::vector<DrawItem>* items : {&opaque, &blended}) {
     for (DrawItem& item : *items) {
       item.receiveShadows =
-          item.receiveShadows &&
-          SunSide::Lit(MeshName(item.mesh), item.model, !item.cullBack, lightDir, cameraPos);
+          item.receiveShadows && SunSide::Lit(UploadedMeshName(item.mesh), item.model,
+                                              !item.cullBack, lightDir, cameraPos);
     }
   }
   std::sort(blended.begin(), blended.end(),

@@ -7,9 +7,9 @@ namespace {
 
 // Whether the face through `local` (a point of it, in the mesh's space) with outward normal
 // `localNormal` can be seen lit.
-bool FaceLit(const glm::mat4& model, const glm::mat3& normals, const glm::vec3& local,
-             const glm::vec3& localNormal, bool twoSided, const glm::vec3& toLight,
-             const glm::vec3& camera) {
+bool SunLightsFace(const glm::mat4& model, const glm::mat3& normals, const glm::vec3& local,
+                   const glm::vec3& localNormal, bool twoSided, const glm::vec3& toLight,
+                   const glm::vec3& camera) {
   glm::vec3 n = normals * localNormal;
   const float length = glm::length(n);
   if (!(length > 0.0f)) return true;
@@ -34,14 +34,16 @@ bool SunSide::Lit(std::string_view mesh, const glm::mat4& model, bool twoSided,
   // Normals go through the inverse transpose, which keeps them outward under mirroring too.
   const glm::mat3 normals = glm::transpose(glm::inverse(linear));
   if (mesh == "plane") {
-    return FaceLit(model, normals, glm::vec3(0.0f), glm::vec3(0, 1, 0), twoSided, toLight, camera);
+    return SunLightsFace(model, normals, glm::vec3(0.0f), glm::vec3(0, 1, 0), twoSided, toLight,
+                         camera);
   }
   if (mesh != "cube") return true;
   for (int axis = 0; axis < 3; ++axis) {
     for (const float side : {-1.0f, 1.0f}) {
       glm::vec3 normal(0.0f);
       normal[axis] = side;
-      if (FaceLit(model, normals, normal * 0.5f, normal, twoSided, toLight, camera)) return true;
+      if (SunLightsFace(model, normals, normal * 0.5f, normal, twoSided, toLight, camera))
+        return true;
     }
   }
   return false;
