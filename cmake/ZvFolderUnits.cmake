@@ -3,13 +3,13 @@
 # parses and instantiates them once, and a file-local name only has to be unique in its folder.
 # A source marked SKIP_UNITY_BUILD_INCLUSION stays a unit of its own.
 #
-# The units are written here (build/units/<target>/) rather than left to CMake's unity build, so
-# that they keep the sources' order: folders in the target's order, files in folder order. Start-up
-# registration then runs in the same order as with one file a unit.
+# The units are written here (units/<target>/ in the target's build folder) rather than left to
+# CMake's unity build, so that they keep the sources' order: folders in the target's order, files
+# in folder order. Start-up registration then runs in the same order as with one file a unit.
 function(zv_units_by_folder target size)
   get_target_property(sources ${target} SOURCES)
   get_target_property(source_dir ${target} SOURCE_DIR)
-  set(unit_dir ${CMAKE_BINARY_DIR}/units/${target})
+  set(unit_dir ${CMAKE_CURRENT_BINARY_DIR}/units/${target})
   set(groups)
   foreach(source ${sources})
     if(NOT source MATCHES "\\.cpp$")
