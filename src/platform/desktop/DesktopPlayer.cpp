@@ -451,7 +451,8 @@ void DesktopPlayer::Render(World& world) {
   // The view in a picture of its own, then into the window with its edges smoothed. Without a
   // camera the view is plain sky (a level's first frames, before its camera's scene is in; UI
   // scenes): nothing to smooth, so it is cleared in the window at once.
-  const bool filtered = GlRenderer::MainCamera(world) && edges_.Begin(v);
+  const bool filtered =
+      GlRenderer::MainCamera(world) && edges_.Begin(v, world.project().renderScale);
   if (!filtered) {
     glViewport(v.x, v.y, v.z, v.w);
     glEnable(GL_SCISSOR_TEST);

@@ -4,7 +4,10 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
+
 #include "platform/desktop/GlProgram.h"
+#include "platform/engine/Log.h"
 
 namespace zv {
 namespace {
@@ -61,7 +64,40 @@ void main() {
 }
 )";
 
+// A view drawn smaller than its place in the window, already smoothed, stretched over that place
+// with each window pixel blended from the four picture pixels around it.
+constexpr const char* kStretchFragmentShader = R"(#version 330 core
+uniform sampler2D uPicture;
+uniform vec2 uOrigin;  // the view's corner in the window
+uniform vec2 uSize;    // the view's size in the window
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(textureLod(uPicture, (gl_FragCoord.xy - uOrigin) / uSize, 0.0).rgb, 1.0);
+}
+)";
+
+// A colour picture of `size` read by the passes: `filter` blends its pixels when read between
+// them.
+unsigned MakeViewPicture(const glm::ivec2& size, int filter) {
+  unsigned id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return id;
+}
+
 }  // namespace
+
+glm::ivec2 EdgeFilter::PictureSize(const glm::ivec2& view, float scale) {
+  if (!(scale < 1.0f)) return view;  // also a NaN scale: the view's own size
+  const float s = std::max(scale, kMinScale);
+  return glm::max(glm::ivec2(glm::round(glm::vec2(view) * s)), glm::ivec2(1));
+}
 
 bool EdgeFilter::Create(std::string& why) {
   program_ = GlProgram::Link(kEdgeVertexShader, kEdgeFragmentShader, "edge filter", why);
@@ -77,8 +113,11 @@ void EdgeFilter::Destroy() {
   FreeTarget();
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (program_) glDeleteProgram(program_);
+  if (stretchProgram_) glDeleteProgram(stretchProgram_);
   vao_ = 0;
   program_ = 0;
+  stretchProgram_ = 0;
+  stretchFailed_ = false;
   broken_ = false;
 }
 
@@ -86,23 +125,35 @@ void EdgeFilter::FreeTarget() {
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (color_) glDeleteTextures(1, &color_);
   if (depth_) glDeleteRenderbuffers(1, &depth_);
+  if (smoothFbo_) glDeleteFramebuffers(1, &smoothFbo_);
+  if (smoothColor_) glDeleteTextures(1, &smoothColor_);
   fbo_ = 0;
   color_ = 0;
   depth_ = 0;
+  smoothFbo_ = 0;
+  smoothColor_ = 0;
   size_ = glm::ivec2(0);
 }
 
-bool EdgeFilter::Resize(const glm::ivec2& size) {
-  if (size == size_ && fbo_) return true;
+bool EdgeFilter::LinkStretch() {
+  if (stretchProgram_ || stretchFailed_) return stretchProgram_ != 0;
+  std::string why;
+  stretchProgram_ = GlProgram::Link(kEdgeVertexShader, kStretchFragmentShader, "view stretch", why);
+  if (!stretchProgram_) {
+    stretchFailed_ = true;
+    log::Error("the 3D view is drawn at the window's size: " + why);
+    return false;
+  }
+  uStretchOrigin_ = glGetUniformLocation(stretchProgram_, "uOrigin");
+  uStretchSize_ = glGetUniformLocation(stretchProgram_, "uSize");
+  uStretchPicture_ = glGetUniformLocation(stretchProgram_, "uPicture");
+  return true;
+}
+
+bool EdgeFilter::Resize(const glm::ivec2& size, bool stretched) {
+  if (size == size_ && fbo_ && stretched == (smoothFbo_ != 0)) return true;
   FreeTarget();
-  glGenTextures(1, &color_);
-  glBindTexture(GL_TEXTURE_2D, color_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  color_ = MakeViewPicture(size, GL_NEAREST);
   glGenRenderbuffers(1, &depth_);
   glBindRenderbuffer(GL_RENDERBUFFER, depth_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
@@ -111,7 +162,15 @@ bool EdgeFilter::Resize(const glm::ivec2& size) {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (complete && stretched) {
+    // The smoothed picture, stretched into the window by the second pass.
+    smoothColor_ = MakeViewPicture(size, GL_LINEAR);
+    glGenFramebuffers(1, &smoothFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, smoothFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, smoothColor_, 0);
+    complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(window_));
   if (!complete) {
     FreeTarget();
@@ -121,12 +180,14 @@ bool EdgeFilter::Resize(const glm::ivec2& size) {
   return true;
 }
 
-bool EdgeFilter::Begin(const glm::ivec4& viewport) {
+bool EdgeFilter::Begin(const glm::ivec4& viewport, float scale) {
   if (!program_ || viewport.z <= 0 || viewport.w <= 0) return false;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &window_);
-  const glm::ivec2 size(viewport.z, viewport.w);
+  const glm::ivec2 view(viewport.z, viewport.w);
+  glm::ivec2 size = PictureSize(view, scale);
+  if (size != view && !LinkStretch()) size = view;
   if (broken_ && size == size_) return false;
-  if (!Resize(size)) {
+  if (!Resize(size, size != view)) {
     broken_ = true;
     size_ = size;  // not tried again until the view's size changes
     return false;
@@ -141,21 +202,36 @@ bool EdgeFilter::Begin(const glm::ivec4& viewport) {
 }
 
 void EdgeFilter::End() {
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(window_));
-  glViewport(viewport_.x, viewport_.y, viewport_.z, viewport_.w);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(viewport_.x, viewport_.y, viewport_.z, viewport_.w);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
+  glEnable(GL_SCISSOR_TEST);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  // Smoothed at the picture's own size: into the window when that is the view's size, else into
+  // the smoothed picture, stretched into the window after.
+  const bool stretched = smoothFbo_ != 0;
+  const glm::ivec4 smoothArea = stretched ? glm::ivec4(0, 0, size_) : viewport_;
+  glBindFramebuffer(GL_FRAMEBUFFER, stretched ? smoothFbo_ : static_cast<GLuint>(window_));
+  glViewport(smoothArea.x, smoothArea.y, smoothArea.z, smoothArea.w);
+  glScissor(smoothArea.x, smoothArea.y, smoothArea.z, smoothArea.w);
   glUseProgram(program_);
   glUniform2i(uLast_, size_.x - 1, size_.y - 1);
-  glUniform2i(uOrigin_, viewport_.x, viewport_.y);
+  glUniform2i(uOrigin_, smoothArea.x, smoothArea.y);
   glUniform1i(uPicture_, 0);
-  glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, color_);
-  glBindVertexArray(vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  if (stretched) {
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(window_));
+    glViewport(viewport_.x, viewport_.y, viewport_.z, viewport_.w);
+    glScissor(viewport_.x, viewport_.y, viewport_.z, viewport_.w);
+    glUseProgram(stretchProgram_);
+    glUniform2f(uStretchOrigin_, static_cast<float>(viewport_.x), static_cast<float>(viewport_.y));
+    glUniform2f(uStretchSize_, static_cast<float>(viewport_.z), static_cast<float>(viewport_.w));
+    glUniform1i(uStretchPicture_, 0);
+    glBindTexture(GL_TEXTURE_2D, smoothColor_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
   glUseProgram(0);

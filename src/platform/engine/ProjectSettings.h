@@ -14,6 +14,9 @@ struct ProjectSettings {
   std::vector<std::string> layers{"Default"};  // index = layer number [Limits: at most 32]
   int screenWidth = 1280;
   int screenHeight = 720;
+  // The share of the window's width and height the desktop player draws the 3D view at, then
+  // stretches (the UI stays sharp): below 1 only when the project asks [Limits: 0.25 to 1].
+  float renderScale = 1.0f;
 
   [[nodiscard]] bool HasTag(std::string_view tag) const;
   // The layer's number, or nothing for an unknown name.

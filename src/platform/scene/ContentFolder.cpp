@@ -12,6 +12,8 @@ namespace {
 
 // A screen side beyond any display the game runs on.
 constexpr int kMaxScreenPixels = 16384;
+// The smallest share of the window's sides the 3D view may be drawn at.
+constexpr double kMinRenderScale = 0.25;
 
 // Walks a JSON text without building it and stops at the first value nested deeper than the
 // limit, keeping the JSON pointer to it: the reader and everything that walks a document later
@@ -275,8 +277,20 @@ bool ContentFolder::LoadProject(ProjectSettings& out, ContentErrors& errors) con
            "expected [width, height] in pixels (1 to " + std::to_string(kMaxScreenPixels) + ")"});
     }
   }
+  if (doc->contains("renderScale")) {
+    const auto& scale = (*doc)["renderScale"];
+    if (scale.is_number() && scale.get<double>() >= kMinRenderScale && scale.get<double>() <= 1.0) {
+      out.renderScale = scale.get<float>();
+    } else {
+      errors.push_back(
+          {file, "/renderScale",
+           "expected the share of the window's sides the 3D view is drawn at, a number "
+           "from 0.25 to 1"});
+    }
+  }
   for (const auto& [key, value] : doc->items()) {
-    if (key != "scenes" && key != "tags" && key != "layers" && key != "screen") {
+    if (key != "scenes" && key != "tags" && key != "layers" && key != "screen" &&
+        key != "renderScale") {
       errors.push_back({file, "/" + key, "\"" + key + "\" is not a project setting"});
     }
   }
