@@ -29,7 +29,9 @@ constexpr double kDt = 1.0 / 60.0;
 constexpr int kCameras = 30;
 
 glm::vec3 Spot(int i) {
-  return {static_cast<float>(i % 6) * 2.0f, 1.5f, static_cast<float>(i / 6) * 2.0f};
+  const int column = i % 6;
+  const int row = i / 6;
+  return {static_cast<float>(column) * 2.0f, 1.5f, static_cast<float>(row) * 2.0f};
 }
 
 void BM_CameraBrain_30Cameras(benchmark::State& state) {

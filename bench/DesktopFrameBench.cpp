@@ -3,7 +3,9 @@
 // window (SDL2, a GL 3.3 context and a UI frame of a few rectangles) in the same run. Target: the
 // full scene stays under 8 ms a frame. The first-frame pair times start-up: from nothing to the
 // first picture presented (for the game: world, services, window, the classroom loaded); target:
-// at most twice the bare window's.
+// at most twice the bare window's. That first picture is the sky and the HUD: the classroom's
+// camera comes with the controller scene it loads in the background, a stage a frame, so
+// BM_DesktopClassroomFirstView times on to the first frame that shows the room.
 //
 // Needs a display: xvfb-run -a -s "-screen 0 1280x720x24" build/bin/zelvora_bench
 //   --benchmark_filter=Desktop
@@ -103,8 +105,9 @@ class BareWindow {
     ImGui::NewFrame();
     ImDrawList* list = ImGui::GetBackgroundDrawList();
     for (int i = 0; i < 8; ++i) {
-      list->AddRectFilled(ImVec2(20.0f + 150 * i, 20), ImVec2(150.0f + 150 * i, 90),
-                          IM_COL32(40, 90, 200, 255), 16.0f);
+      const float x = 150.0f * static_cast<float>(i);
+      list->AddRectFilled(ImVec2(20.0f + x, 20), ImVec2(150.0f + x, 90), IM_COL32(40, 90, 200, 255),
+                          16.0f);
     }
     ImGui::Render();
     glViewport(0, 0, kWidth, kHeight);
@@ -155,6 +158,7 @@ class ClassroomWindow {
   ClassroomWindow& operator=(const ClassroomWindow&) = delete;
 
   [[nodiscard]] bool open() const { return open_; }
+  [[nodiscard]] bool showsTheRoom() const { return player_->meshesDrawnLastFrame() > 0; }
 
   void Frame() {
     player_->BeginFrame(game_.world());
@@ -172,7 +176,9 @@ class ClassroomWindow {
 double ProcessCpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+  auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+  };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -214,6 +220,30 @@ void FirstFrame(benchmark::State& state) {
   }
 }
 
+// From nothing to the first frame that shows the classroom, with the frames that took.
+void BM_DesktopClassroomFirstView(benchmark::State& state) {
+  if (!SoftwareDisplay(state)) return;
+  constexpr int kMostFrames = 600;
+  int frames = 0;
+  for (auto _ : state) {
+    auto window = std::make_unique<ClassroomWindow>(state);
+    if (!window->open()) return;
+    frames = 0;
+    while (!window->showsTheRoom() && frames < kMostFrames) {
+      window->Frame();
+      ++frames;
+    }
+    state.PauseTiming();
+    window.reset();
+    state.ResumeTiming();
+    if (frames >= kMostFrames) {
+      state.SkipWithError("the classroom did not show within 600 frames");
+      return;
+    }
+  }
+  state.counters["frames"] = frames;
+}
+
 void BM_DesktopBareWindow(benchmark::State& state) {
   SteadyFrames<BareWindow>(state);
 }
@@ -234,6 +264,10 @@ BENCHMARK(BM_DesktopBareWindowFirstFrame)
     ->UseRealTime()
     ->Iterations(5);
 BENCHMARK(BM_DesktopClassroomFirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK(BM_DesktopClassroomFirstView)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);

@@ -93,7 +93,7 @@ void BM_GuidanceRoute_DetourCalls(benchmark::State& state) {
   dtNavMeshQuery& q = mesh.detourQuery();
   const float* extents = &zv::NavMesh::kQueryHalfExtents.x;
   std::vector<dtPolyRef> polys(zv::NavMesh::kMaxPathPolygons);
-  std::vector<float> corners(zv::NavMesh::kMaxCorners * 3);
+  std::vector<float> corners(static_cast<size_t>(zv::NavMesh::kMaxCorners) * 3);
   int count = 0;
   for (auto _ : state) {
     dtPolyRef a = 0, b = 0;

@@ -30,7 +30,9 @@ constexpr float kHeight = 1.8f;
 
 // Where character i stands at the start: a 6 x 5 grid, 2 m apart.
 glm::vec3 Start(int i) {
-  return {(i % 6) * 2.0f - 5.0f, 0.0f, (i / 6) * 2.0f - 4.0f};
+  const int column = i % 6;
+  const int row = i / 6;
+  return {static_cast<float>(column) * 2.0f - 5.0f, 0.0f, static_cast<float>(row) * 2.0f - 4.0f};
 }
 
 // The walking velocity of character i at step n: round in slow circles, each on its own phase.

@@ -28,6 +28,7 @@ struct OtherSubscriber : zv::Object {
 
 std::vector<std::unique_ptr<Subscriber>> MakeSubscribers(int n) {
   std::vector<std::unique_ptr<Subscriber>> subs;
+  subs.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) subs.push_back(std::make_unique<Subscriber>());
   return subs;
 }
@@ -48,6 +49,7 @@ void BM_TickDispatch_StdFunctionLoop(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   auto subs = MakeSubscribers(n);
   std::vector<std::function<void()>> calls;
+  calls.reserve(subs.size());
   for (auto& s : subs) calls.emplace_back([p = s.get()] { p->Tick(); });
   for (auto _ : state) {
     for (const auto& call : calls) call();

@@ -29,7 +29,7 @@ class CrossPromoController : public zv::Behaviour {
   static constexpr const char* KEY_APPLIST = "AppsList";
   static constexpr const char* KEY_IOS = "-iOS";
   static constexpr const char* KEY_ANDROID = "-Android";
-  static constexpr size_t kMaxDescriptorBytes = 1024 * 1024;
+  static constexpr size_t kMaxDescriptorBytes = size_t{1024} * 1024;
   static constexpr size_t kMaxIdLength = 255;
 
   bool ShowAdOnStart = false;

@@ -1,7 +1,6 @@
 #include "classroom/Assign_player_refrences.h"
 
 #include <string>
-#include <utility>
 
 #include "classroom/Player_refrence.h"
 #include "core/GameManager.h"
@@ -40,8 +39,8 @@ void Assign_player_refrences::Enable_Action_button(bool check) {
   if (auto* c = Controller("Enable_Action_button")) c->Enable_Action_button(check);
 }
 
-void Assign_player_refrences::Showbriefe_msg(std::string msg) {
-  if (auto* c = Controller("Showbriefe_msg")) c->Show_msg(std::move(msg));
+void Assign_player_refrences::Showbriefe_msg(const std::string& msg) {
+  if (auto* c = Controller("Showbriefe_msg")) c->Show_msg(msg);
 }
 
 void Assign_player_refrences::Startpaper() {

@@ -25,7 +25,7 @@ class Assign_player_refrences : public zv::Behaviour {
   void Enable_righthandpaper(bool check);
   void Enable_lefthandpaper(bool check);
   void Enable_Action_button(bool check);
-  void Showbriefe_msg(std::string msg);
+  void Showbriefe_msg(const std::string& msg);
   // Every student holds up the paper, in list order.
   void Startpaper();
   void Statgrading();

@@ -1,6 +1,8 @@
 #include "level/PathManager.h"
 
-#include <cstring>
+#include <array>
+#include <bit>
+#include <cstdint>
 
 #include "core/GameManager.h"
 #include "core/InstanceLookup.h"
@@ -57,9 +59,17 @@ void PathManager::FindPath() {
   if (!pathtargets.empty()) SetPath(m_PlayerNode.Get(), pathtargets.front()->transform());
 }
 
+namespace {
+
+bool SameBits(const glm::vec3& a, const glm::vec3& b) {
+  using Bits = std::array<std::uint32_t, 3>;
+  return std::bit_cast<Bits>(a) == std::bit_cast<Bits>(b);
+}
+
+}  // namespace
+
 bool PathManager::Same(const RouteEnds& a, const RouteEnds& b) {
-  return a.mesh == b.mesh && std::memcmp(&a.from, &b.from, sizeof a.from) == 0 &&
-         std::memcmp(&a.to, &b.to, sizeof a.to) == 0;
+  return a.mesh == b.mesh && SameBits(a.from, b.from) && SameBits(a.to, b.to);
 }
 
 void PathManager::SetPath(zv::Transform* source, zv::Transform* destination) {

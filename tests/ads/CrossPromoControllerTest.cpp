@@ -107,7 +107,8 @@ std::string Deep() {
   return std::string(5000, '[') + std::string(5000, ']');
 }
 std::string Huge() {
-  return R"({ "AppsList-Android": [], "pad": ")" + std::string(2 * 1024 * 1024, 'x') + "\" }";
+  return R"({ "AppsList-Android": [], "pad": ")" + std::string(size_t{2} * 1024 * 1024, 'x') +
+         "\" }";
 }
 const std::string kDeep = Deep();
 const std::string kHuge = Huge();

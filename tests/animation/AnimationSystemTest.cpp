@@ -18,7 +18,7 @@ namespace test_animation_system {
 class StepCounter : public zv::Behaviour {
  public:
   int steps = 0;
-  void ActionEvents(std::string) { ++steps; }
+  void ActionEvents(const std::string&) { ++steps; }
 };
 
 }  // namespace test_animation_system

@@ -25,10 +25,10 @@ class RunnerTestDirector : public zv::Behaviour {
  public:
   int Count = 0;
 
-  void LoadAdditive(std::string scene) {
+  void LoadAdditive(const std::string& scene) {
     zv::SceneManager::Get()->LoadScene(scene, zv::LoadSceneMode::Additive);
   }
-  void LoadSingle(std::string scene) { zv::SceneManager::Get()->LoadScene(scene); }
+  void LoadSingle(const std::string& scene) { zv::SceneManager::Get()->LoadScene(scene); }
   void QuitGame() { world().Quit(); }
   void Roll() { zv::log::Info("rolled " + std::to_string(world().random().Range(0, 1000000))); }
   void OnApplicationFocus(bool hasFocus) override {

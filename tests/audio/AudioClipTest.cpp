@@ -91,7 +91,7 @@ struct BadCase {
   const char* message;  // a part of the one error expected
 };
 
-std::string Cut(std::string s, size_t n) {
+std::string Cut(const std::string& s, size_t n) {
   return s.substr(0, s.size() - n);
 }
 
@@ -102,7 +102,8 @@ std::string Replace(std::string s, size_t at, std::string_view with) {
 
 const BadCase kBad[] = {
     {"Empty", "", "expected a RIFF/WAVE file"},
-    {"ShorterThanHeader", "RIFF\x04\0\0\0WAV", "expected a RIFF/WAVE file"},
+    // Eleven bytes: one short of the RIFF header with its form type.
+    {"ShorterThanHeader", std::string("RIFF\x04\0\0\0WAV", 11), "expected a RIFF/WAVE file"},
     {"BigEndianMagic", Replace(WavFile{}.Bytes(), 0, "RIFX"), "expected a RIFF/WAVE file"},
     {"NotWave", Replace(WavFile{}.Bytes(), 8, "AVI "), "expected a RIFF/WAVE file"},
     {"TruncatedData", Cut(WavFile{}.Bytes(), 10), "the \"data\" chunk declares 1600 bytes"},

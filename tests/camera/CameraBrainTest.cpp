@@ -34,7 +34,7 @@ nlohmann::json Brain(const std::string& style = "Linear", float time = 2) {
 
 class CameraBrainTest : public ::testing::Test {
  protected:
-  zv::CameraBrain& Load(nlohmann::json objects) {
+  zv::CameraBrain& Load(const nlohmann::json& objects) {
     tw.Load(objects);
     tw.Frames(1);
     return *tw.Get<zv::CameraBrain>("Main");

@@ -11,8 +11,7 @@
 
 #include "classroom/GradingFixture.h"
 #include "classroom/Player_refrence.h"
-#include "frontend/level_selection_script.h"
-#include "level/ActivityManager.h"
+#include "level/FirstLevel.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/LogCapture.h"
@@ -26,16 +25,10 @@ namespace {
 class RelayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    level_selection_script::level = 0;
-    ActivityManager::check = false;
     test::WriteBeep(tw);
     test::WriteClassroomControllers(tw);
   }
-  void TearDown() override {
-    level_selection_script::level = 0;
-    ActivityManager::check = false;
-  }
-  Assign_player_refrences& Load(nlohmann::json level = test::GradingLevel()) {
+  Assign_player_refrences& Load(const nlohmann::json& level = test::GradingLevel()) {
     tw.Load(level);
     tw.Frames(1);
     return *tw.Get<Assign_player_refrences>("Relay");
@@ -45,6 +38,7 @@ class RelayTest : public ::testing::Test {
     return tw.Get<zv::Animator>(kid)->GetBool(name);
   }
 
+  test::FirstLevel firstLevel;
   zvtest::TestWorld tw;
   zv::LogCapture log;
 };

@@ -9,8 +9,7 @@
 
 #include "classroom/cheatibg_first_boy.h"
 #include "classroom/time.h"
-#include "frontend/level_selection_script.h"
-#include "level/ActivityManager.h"
+#include "level/FirstLevel.h"
 #include "level/HudFixture.h"
 #include "platform/animation/Animator.h"
 #include "platform/ui/Text.h"
@@ -22,8 +21,6 @@ namespace {
 class CountdownTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    level_selection_script::level = 0;
-    ActivityManager::check = false;
     time::min = 0;
     time::sec = 0;
     test::WriteBeep(tw);
@@ -58,6 +55,7 @@ class CountdownTest : public ::testing::Test {
   [[nodiscard]] bool Active(const std::string& path) const { return tw.Find(path)->activeSelf(); }
   [[nodiscard]] std::string Clock() const { return tw.Get<zv::Text>("Clock")->text; }
 
+  test::FirstLevel firstLevel;
   zvtest::TestWorld tw;
 };
 

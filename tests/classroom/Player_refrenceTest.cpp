@@ -9,8 +9,8 @@
 #include <string>
 
 #include "classroom/GradingFixture.h"
-#include "frontend/level_selection_script.h"
 #include "level/ActivityManager.h"
+#include "level/FirstLevel.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/LogCapture.h"
@@ -24,14 +24,8 @@ namespace {
 class GradingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    level_selection_script::level = 0;
-    ActivityManager::check = false;
     test::WriteBeep(tw);
     test::WriteClassroomControllers(tw);
-  }
-  void TearDown() override {
-    level_selection_script::level = 0;
-    ActivityManager::check = false;
   }
 
   // Loads the level, starts its activity and opens the grading panel.
@@ -59,6 +53,7 @@ class GradingTest : public ::testing::Test {
     return shown;
   }
 
+  test::FirstLevel firstLevel;
   zvtest::TestWorld tw;
   zv::LogCapture log;
 };

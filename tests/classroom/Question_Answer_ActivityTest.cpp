@@ -11,8 +11,8 @@
 
 #include "classroom/Player_refrence.h"
 #include "classroom/QuestionsFixture.h"
-#include "frontend/level_selection_script.h"
 #include "level/ActivityManager.h"
+#include "level/FirstLevel.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Log.h"
@@ -31,14 +31,8 @@ namespace {
 class QuestionsTestBase {
  protected:
   QuestionsTestBase() {
-    level_selection_script::level = 0;
-    ActivityManager::check = false;
     test::WriteBeep(tw);
     test::WriteQuestionAssets(tw);
-  }
-  ~QuestionsTestBase() {
-    level_selection_script::level = 0;
-    ActivityManager::check = false;
   }
   QuestionsTestBase(const QuestionsTestBase&) = delete;
   QuestionsTestBase& operator=(const QuestionsTestBase&) = delete;
@@ -72,6 +66,7 @@ class QuestionsTestBase {
     return n;
   }
 
+  test::FirstLevel firstLevel;
   zvtest::TestWorld tw;
   zv::LogCapture log;
 };

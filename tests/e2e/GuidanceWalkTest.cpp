@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "e2e/ScriptFolder.h"
 #include "support/RunProcess.h"

@@ -15,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "app/TempFolder.h"
 #include "storage/TempDir.h"
@@ -118,7 +119,8 @@ class VirtualDisplay {
     }
     return VirtualDisplay(pid, ":" + number);
   }
-  VirtualDisplay(VirtualDisplay&& other) noexcept : pid_(other.pid_), name_(other.name_) {
+  VirtualDisplay(VirtualDisplay&& other) noexcept
+      : pid_(other.pid_), name_(std::move(other.name_)) {
     other.pid_ = -1;
   }
   VirtualDisplay& operator=(VirtualDisplay&&) = delete;

@@ -294,8 +294,8 @@ TEST_F(RunnerScriptTest, BadCommandLinesAreExitCode2) {
 // Unsets environment variables while it lives (the child process inherits the environment).
 class ScopedUnsetEnv {
  public:
-  explicit ScopedUnsetEnv(std::vector<std::string> names) {
-    for (std::string& name : names) {
+  explicit ScopedUnsetEnv(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
       const char* value = std::getenv(name.c_str());
       saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
       unsetenv(name.c_str());

@@ -124,7 +124,7 @@ void ExpectAPictureOfPeople(const Picture& shot, const std::string& what) {
       shades.insert((p[0] / 32) << 6 | (p[1] / 32) << 3 | p[2] / 32);
     }
   }
-  const long samples = (shot.height / 24 + 1) * (shot.width / 32);
+  const long samples = static_cast<long>(shot.height / 24 + 1) * (shot.width / 32);
   EXPECT_GT(sum / (3 * samples), 60) << what << ": not a black frame";
   EXPECT_GE(shades.size(), 12u) << what << ": more than a blank frame";
   // Faces and hands: skin tones, warm and light, red above green above blue.
@@ -176,6 +176,28 @@ Picture Shot(const std::string& content, const std::string& seconds,
   const auto r = zvtest::RunProcess(argv).TimeLimit(150).Run();
   EXPECT_EQ(r.exitCode, 0) << r.Describe();
   return Load(file);
+}
+
+// A camera looking straight down from `height` on a 20 m floor of one colour under a sun pitched
+// `sunPitch` degrees; a test adds what it photographs on the floor.
+nlohmann::json FloorSeenFromAbove(double height, double sunPitch, const nlohmann::json& color) {
+  return nlohmann::json::array(
+      {{{"name", "Camera"},
+        {"position", {0, height, 0}},
+        {"rotation", {90, 0, 0}},
+        {"components", {{{"type", "Camera"}}}}},
+       {{"name", "Sun"}, {"rotation", {sunPitch, 30, 0}}},
+       {{"name", "Floor"},
+        {"position", {0, -0.05, 0}},
+        {"scale", {20, 0.1, 20}},
+        {"components", {{{"type", "MeshRenderer"}, {"mesh", "cube"}, {"color", color}}}}}});
+}
+
+// Plays a content folder holding `scene` alone, as its one scene "Main".
+Picture ShotOf(const nlohmann::json& scene, const std::string& seconds) {
+  zvtest::TempContent content;
+  content.Scene("Main", scene);
+  return Shot(content.root().string(), seconds);
 }
 
 TEST(Screenshot, TheClassroomShowsTheTeacherAndTheCoinBalance) {
@@ -325,33 +347,21 @@ TEST(Screenshot, FootprintsShowOnTheFloor) {
   // A light floor seen from above, with prints laid one after another by a system whose -z faces
   // up (as a step lays them); the same floor with the system switched off.
   auto scene = [](bool printing) {
-    return nlohmann::json::array(
-        {{{"name", "Camera"},
-          {"position", {0, 3, 0}},
-          {"rotation", {90, 0, 0}},
-          {"components", {{{"type", "Camera"}}}}},
-         {{"name", "Sun"}, {"rotation", {60, 30, 0}}},
-         {{"name", "Floor"},
-          {"position", {0, -0.05, 0}},
-          {"scale", {20, 0.1, 20}},
-          {"components",
-           {{{"type", "MeshRenderer"}, {"mesh", "cube"}, {"color", {0.85, 0.8, 0.7, 1}}}}}},
-         {{"name", "Steps"},
-          {"active", printing},
-          {"position", {0, 0.01, 0}},
-          {"rotation", {90, 0, 0}},
-          {"components", {{{"type", "ParticleSystem"}, {"look", "Mark"}, {"rateOverTime", 1}}}}}});
+    nlohmann::json objects = FloorSeenFromAbove(3, 60, {0.85, 0.8, 0.7, 1});
+    objects.push_back(
+        {{"name", "Steps"},
+         {"active", printing},
+         {"position", {0, 0.01, 0}},
+         {"rotation", {90, 0, 0}},
+         {"components", {{{"type", "ParticleSystem"}, {"look", "Mark"}, {"rateOverTime", 1}}}}});
+    return objects;
   };
   auto dark = [](const Picture& p) {
     return p.Count(0, 0, p.width, p.height,
                    [](int r, int g, int b) { return r < 150 && g < 140 && b < 130; });
   };
-  zvtest::TempContent printed;
-  printed.Scene("Main", scene(true));
-  zvtest::TempContent bare;
-  bare.Scene("Main", scene(false));
-  const Picture with = Shot(printed.root().string(), "1.5");
-  const Picture without = Shot(bare.root().string(), "1.5");
+  const Picture with = ShotOf(scene(true), "1.5");
+  const Picture without = ShotOf(scene(false), "1.5");
   ASSERT_FALSE(with.rgb.empty());
   ASSERT_FALSE(without.rgb.empty());
   EXPECT_GT(dark(with), 400) << "a shoe print on the floor";
@@ -363,21 +373,13 @@ TEST(Screenshot, ABoxsShadowDarkensTheFloorBesideIt) {
   // A grey floor seen from straight above, a box on it and a low sun; the same with the box
   // casting no shadow.
   auto scene = [](bool casts) {
-    return nlohmann::json::array(
-        {{{"name", "Camera"},
-          {"position", {0, 7, 0}},
-          {"rotation", {90, 0, 0}},
-          {"components", {{{"type", "Camera"}}}}},
-         {{"name", "Sun"}, {"rotation", {45, 30, 0}}},
-         {{"name", "Floor"},
-          {"position", {0, -0.05, 0}},
-          {"scale", {20, 0.1, 20}},
-          {"components",
-           {{{"type", "MeshRenderer"}, {"mesh", "cube"}, {"color", {0.7, 0.7, 0.7, 1}}}}}},
-         {{"name", "Box"},
-          {"position", {0, 0.75, 0}},
-          {"scale", {1, 1.5, 1}},
-          {"components", {{{"type", "MeshRenderer"}, {"mesh", "cube"}, {"castShadows", casts}}}}}});
+    nlohmann::json objects = FloorSeenFromAbove(7, 45, {0.7, 0.7, 0.7, 1});
+    objects.push_back(
+        {{"name", "Box"},
+         {"position", {0, 0.75, 0}},
+         {"scale", {1, 1.5, 1}},
+         {"components", {{{"type", "MeshRenderer"}, {"mesh", "cube"}, {"castShadows", casts}}}}});
+    return objects;
   };
   auto darkFloor = [](const Picture& p) {
     // Pixels well below the lit floor's grey (the box's lit top is brighter than the floor).
@@ -385,12 +387,8 @@ TEST(Screenshot, ABoxsShadowDarkensTheFloorBesideIt) {
     const int lit = corner[1];
     return p.Count(0, 0, p.width, p.height, [lit](int, int g, int) { return g < lit * 0.7; });
   };
-  zvtest::TempContent shadowed;
-  shadowed.Scene("Main", scene(true));
-  zvtest::TempContent plain;
-  plain.Scene("Main", scene(false));
-  const Picture with = Shot(shadowed.root().string(), "0.5");
-  const Picture without = Shot(plain.root().string(), "0.5");
+  const Picture with = ShotOf(scene(true), "0.5");
+  const Picture without = ShotOf(scene(false), "0.5");
   ASSERT_FALSE(with.rgb.empty());
   ASSERT_FALSE(without.rgb.empty());
   EXPECT_GT(darkFloor(with), 3000) << "a patch of shadow beside the box";
@@ -403,27 +401,18 @@ TEST(Screenshot, ALineLaysItsMaterialsPictureAlongTheFloor) {
   // lies, in a material with the chevron picture tiled along it, and the same without a picture.
   auto scene = [](bool pictured) {
     nlohmann::json material = {{"asset", pictured ? "arrows.json" : "plain.json"}};
-    return nlohmann::json::array(
-        {{{"name", "Camera"},
-          {"position", {0, 7, 0}},
-          {"rotation", {90, 0, 0}},
-          {"components", {{{"type", "Camera"}}}}},
-         {{"name", "Sun"}, {"rotation", {60, 30, 0}}},
-         {{"name", "Floor"},
-          {"position", {0, -0.05, 0}},
-          {"scale", {20, 0.1, 20}},
-          {"components",
-           {{{"type", "MeshRenderer"}, {"mesh", "cube"}, {"color", {0.5, 0.5, 0.5, 1}}}}}},
-         {{"name", "Line"},
-          {"rotation", {90, 0, 0}},
-          {"components",
-           {{{"type", "LineRenderer"},
-             {"positions", {{-3, 0.03, 0}, {3, 0.03, 0}}},
-             {"startWidth", 0.6},
-             {"endWidth", 0.6},
-             {"textureMode", "Tile"},
-             {"alignment", "TransformZ"},
-             {"material", material}}}}}});
+    nlohmann::json objects = FloorSeenFromAbove(7, 60, {0.5, 0.5, 0.5, 1});
+    objects.push_back({{"name", "Line"},
+                       {"rotation", {90, 0, 0}},
+                       {"components",
+                        {{{"type", "LineRenderer"},
+                          {"positions", {{-3, 0.03, 0}, {3, 0.03, 0}}},
+                          {"startWidth", 0.6},
+                          {"endWidth", 0.6},
+                          {"textureMode", "Tile"},
+                          {"alignment", "TransformZ"},
+                          {"material", material}}}}});
+    return objects;
   };
   auto content = [&](bool pictured) {
     auto c = std::make_unique<zvtest::TempContent>();

@@ -224,7 +224,8 @@ TEST_F(WorldTest, ComponentMayDestroyItsOwnObjectImmediatelyInAnyCallback) {
   };
   for (const auto& [name, hook] : hooks) {
     zv::Ref<GameObject> doomed(tw->CreateGameObject(name));
-    AttachRecorder(doomed.Get(), [hook](Recorder& r) {
+    // Copied in by name: some compilers and tools cannot capture a structured binding itself.
+    AttachRecorder(doomed.Get(), [hook = hook](Recorder& r) {
       r.*hook = [](Recorder& self) { self.world().DestroyImmediate(self.gameObject()); };
     });
     Recorder* after = AttachRecorder(tw->CreateGameObject(std::string(name) + " sibling"));

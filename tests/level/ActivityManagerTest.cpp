@@ -4,6 +4,7 @@
 
 #include "frontend/level_selection_script.h"
 #include "level/Activity.h"
+#include "level/FirstLevel.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/LogCapture.h"
 #include "platform/scene/SceneManager.h"
@@ -15,12 +16,6 @@ namespace {
 
 class ActivityManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    level_selection_script::level = 0;
-    ActivityManager::check = false;
-  }
-  void TearDown() override { SetUp(); }
-
   // A controller with one activity object per entry of `levels`, named "A<i>".
   zv::Scene* LoadChain(const std::vector<int>& levels) {
     nlohmann::json table = nlohmann::json::array();
@@ -42,6 +37,7 @@ class ActivityManagerTest : public ::testing::Test {
     return flags;
   }
 
+  test::FirstLevel firstLevel;
   zvtest::TestWorld tw;
 };
 

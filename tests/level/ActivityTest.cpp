@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/level_selection_script.h"
 #include "level/ActivityManager.h"
+#include "level/FirstLevel.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/LogCapture.h"
 #include "platform/engine/Time.h"
@@ -63,10 +63,6 @@ nlohmann::json Level(float delay) {
 
 class ActivityTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    level_selection_script::level = 0;
-    ActivityManager::check = false;
-  }
   void Start(float delay) {
     tw.Load(Level(delay));
     tw.Frames(1);
@@ -74,6 +70,7 @@ class ActivityTest : public ::testing::Test {
   }
   [[nodiscard]] std::vector<std::string> Events() const { return Journal::Matching(".SetCount"); }
 
+  test::FirstLevel firstLevel;
   zvtest::TestWorld tw;
   zv::LogCapture log;
 };

@@ -11,6 +11,7 @@
 #include "level/ActivityManager.h"
 #include "level/ControllerInputManager.h"
 #include "level/CutsceneFixture.h"
+#include "level/FirstLevel.h"
 #include "level/TimelineController.h"
 #include "level/TimelineHandler.h"
 #include "level/UIManager.h"
@@ -30,16 +31,10 @@ namespace {
 class TimelineManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    level_selection_script::level = 0;
-    ActivityManager::check = false;
     test::WriteCutsceneContent(tw);
     tw.Load(test::CutsceneLevel());
     tw.Frames(1);  // the initialise pass
     manager = tw.Get<TimelineManager>("Timelines");
-  }
-  void TearDown() override {
-    level_selection_script::level = 0;
-    ActivityManager::check = false;
   }
   zv::CutscenePlayer* Play(const std::string& name) {
     tw.Get<TimelineController>(name)->Play();
@@ -52,6 +47,7 @@ class TimelineManagerTest : public ::testing::Test {
   }
   void PressSkip() { tw.Get<zv::Button>("HUD/Skip")->Press(); }
 
+  test::FirstLevel firstLevel;
   zvtest::TestWorld tw;
   zv::LogCapture log;
   TimelineManager* manager = nullptr;

@@ -9,6 +9,7 @@
 #include "level/Activity.h"
 #include "level/ActivityManager.h"
 #include "level/ControllerInputManager.h"
+#include "level/FirstLevel.h"
 #include "level/HudFixture.h"
 #include "level/TimelineManager.h"
 #include "platform/audio/AudioListener.h"
@@ -28,11 +29,7 @@ namespace {
 
 class UIManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    level_selection_script::level = 0;
-    ActivityManager::check = false;
-    test::WriteBeep(tw);
-  }
+  void SetUp() override { test::WriteBeep(tw); }
   void TearDown() override { SetUp(); }
 
   // Loads the HUD level and runs its first frame (the initialise pass).
@@ -46,6 +43,7 @@ class UIManagerTest : public ::testing::Test {
     return tw.Get<zv::CanvasGroup>(path)->alpha();
   }
 
+  test::FirstLevel firstLevel;
   zvtest::TestWorld tw;
   zv::LogCapture log;
 };

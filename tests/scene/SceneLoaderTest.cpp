@@ -62,6 +62,25 @@ class SceneLoaderTest : public ::testing::Test {
       tw.content().Prefab("Fan" + std::to_string(level),
                           {{"name", "Fan"}, {"children", std::move(children)}});
     }
+    // Chain0 holds Chain1 and so on to Chain15: the deepest nesting allowed, fine on its own and
+    // one level too deep inside Deep.
+    for (int level = 0; level < 16; ++level) {
+      Json children = Json::array();
+      if (level < 15) children.push_back({{"prefab", "Chain" + std::to_string(level + 1)}});
+      tw.content().Prefab("Chain" + std::to_string(level),
+                          {{"name", "Chain"}, {"children", std::move(children)}});
+    }
+    tw.content().Prefab("Deep", {{"name", "Deep"}, {"children", {{{"prefab", "Chain0"}}}}});
+    // Two prefabs of 10,001 objects each, fine on their own, together too many for one instance.
+    Json leaves = Json::array();
+    for (int i = 0; i < 10000; ++i) leaves.push_back({{"name", "Leaf"}});
+    tw.content().Prefab("HalfA", {{"name", "Half"}, {"children", leaves}});
+    tw.content().Prefab("HalfB", {{"name", "Half"}, {"children", leaves}});
+    tw.content().Prefab("Halves", {{"name", "Halves"},
+                                   {"children", {{{"prefab", "HalfA"}}, {{"prefab", "HalfB"}}}}});
+    // A walker whose agent cannot work: its content check warns for each instance.
+    tw.content().Prefab(
+        "Walker", {{"name", "Walker"}, {"components", {{{"type", "NavAgent"}, {"radius", -1}}}}});
   }
 
   TestWorld tw;
@@ -297,6 +316,17 @@ TEST_F(SceneLoaderTest, EachContentErrorIsReportedOnceWithFileAndPointerAndNoSce
        "prefabs/Triple.prefab.json",
        "/children/0/prefab",
        "prefabs nest deeper than 16 levels (does \"Triple\" contain itself?)"},
+      {"prefab nested one level deeper than it may be",
+       {{{"prefab", "Deep"}}},
+       "prefabs/Chain14.prefab.json",
+       "/children/0/prefab",
+       "prefabs nest deeper than 16 levels (does \"Chain15\" contain itself?)"},
+      {"prefabs fine alone that together expand too far",
+       {{{"prefab", "Halves"}}},
+       "prefabs/Halves.prefab.json",
+       "",
+       "the prefab expands to more than 20000 objects (prefabs inside it taken in many times "
+       "over)"},
       {"prefab chain that fans out",
        {{{"prefab", "Fan0"}}},
        "prefabs/Fan0.prefab.json",
@@ -401,6 +431,31 @@ TEST_F(SceneLoaderTest, PrefabInstancesResolveTheirOwnReferencesAndTakeOverrides
   EXPECT_FALSE(tw.Find("Student2")->activeSelf());
 
   EXPECT_EQ(tw.Get<Recorder>("Desk")->Peer.Get(), tw.Get<Recorder>("Student2/Head"));
+}
+
+// The first instance of a prefab is the one its check built; every instance still has its
+// components' content checked, under the name the scene gives it, once the scene is read.
+TEST_F(SceneLoaderTest, EveryInstanceOfAPrefabHasItsContentChecked) {
+  (void)tw.scenes().loader().TakeWarnings();
+  zv::ContentErrors errors;
+  zv::Scene* scene = tw.Build({{{"prefab", "Walker"}, {"name", "A"}},
+                               {{"prefab", "Walker"}, {"name", "B"}},
+                               {{"prefab", "Chain0"}}},
+                              errors);
+  ASSERT_NE(scene, nullptr) << Describe(errors);
+  EXPECT_THAT(Describe(tw.scenes().loader().TakeWarnings()),
+              ::testing::StrEq("prefabs/Walker.prefab.json: /components/0: NavAgent on A: radius "
+                               "must be > 0\n"
+                               "prefabs/Walker.prefab.json: /components/0: NavAgent on B: radius "
+                               "must be > 0\n"));
+  std::vector<std::string> roots;
+  for (const GameObject* o : scene->roots()) roots.push_back(o->name);
+  EXPECT_THAT(roots, ElementsAre("A", "B", "Chain")) << "nothing of the checks is left";
+  std::string deepest = "Chain";
+  for (int level = 1; level < 16; ++level) deepest += "/Chain";
+  const GameObject* last = scene->FindPath(deepest);
+  ASSERT_NE(last, nullptr) << "the whole chain is built";
+  EXPECT_EQ(last->transform()->childCount(), 0);
 }
 
 TEST_F(SceneLoaderTest, PrefabsNestedInPrefabsGetTheirOwnScopes) {

@@ -313,6 +313,7 @@ TEST_F(SceneManagerTest, InstantiateMakesAPrefabInstanceThatWakesAtOnce) {
   EXPECT_THAT(Journal::Take(), ElementsAre("Pawn.Awake", "Pawn.OnEnable"));
   EXPECT_EQ(pawn->GetComponent<Recorder>()->Target.Get(), tw.Find("Board/Pawn/Hat"));
   EXPECT_EQ(board->transform()->childCount(), 1) << "no holder is left behind";
+  EXPECT_EQ(tw->FindScene("Level")->roots().size(), 1u) << "nor anything of the prefab's check";
 
   GameObject* loose = sm->Instantiate(zv::PrefabRef{"Pawn"});
   ASSERT_NE(loose, nullptr);

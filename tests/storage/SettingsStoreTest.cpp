@@ -475,7 +475,7 @@ std::string InReadOnlyFolder(const std::filesystem::path& folder,
       folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
                   std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
                   std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
-  const std::string result = WithoutRoot::Run(body);
+  std::string result = WithoutRoot::Run(body);
   std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
   return result;
 }

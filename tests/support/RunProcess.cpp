@@ -14,8 +14,6 @@
 #include <sstream>
 #include <stdexcept>
 
-extern char** environ;
-
 namespace zvtest {
 namespace {
 
@@ -138,7 +136,7 @@ std::filesystem::path OnPath(const std::string& program) {
   std::stringstream dirs(path ? path : "");
   std::string dir;
   while (std::getline(dirs, dir, ':')) {
-    const std::filesystem::path candidate = std::filesystem::path(dir) / program;
+    std::filesystem::path candidate = std::filesystem::path(dir) / program;
     std::error_code ec;
     if (!dir.empty() && std::filesystem::is_regular_file(candidate, ec)) return candidate;
   }

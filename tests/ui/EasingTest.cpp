@@ -46,7 +46,9 @@ TEST(UiEasing, CurvesPassThroughTheirKnownPoints) {
 TEST(UiEasing, BackCurvesOvershootAndBounceStaysInRange) {
   EXPECT_GT(zv::ApplyEase(Ease::OutBack, 0.8f), 1.0f);
   EXPECT_LT(zv::ApplyEase(Ease::InBack, 0.2f), 0.0f);
-  for (float t = 0.0f; t <= 1.0f; t += 0.01f) {
+  // Counted in whole steps, so the last sample is 1 itself.
+  for (int step = 0; step <= 100; ++step) {
+    const float t = static_cast<float>(step) / 100.0f;
     const float b = zv::ApplyEase(Ease::OutBounce, t);
     EXPECT_GE(b, 0.0f) << t;
     EXPECT_LE(b, 1.0f + 1e-6f) << t;

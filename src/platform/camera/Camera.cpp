@@ -11,7 +11,8 @@ namespace zv {
 
 float Camera::aspect() const {
   const ProjectSettings& p = world().project();
-  return p.screenHeight > 0 ? static_cast<float>(p.screenWidth) / p.screenHeight : 16.0f / 9.0f;
+  return p.screenHeight > 0 ? static_cast<float>(p.screenWidth) / static_cast<float>(p.screenHeight)
+                            : 16.0f / 9.0f;
 }
 
 glm::mat4 Camera::projectionMatrix() const {

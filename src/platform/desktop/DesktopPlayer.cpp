@@ -11,6 +11,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -74,7 +75,14 @@ bool DesktopPlayer::Create(World& world, const Options& options, std::string& wh
   if (created()) return true;
   options_ = options;
   options_.targetFrameRate = std::max(1, options_.targetFrameRate);
-  if (!StartVideo(why)) return false;
+  // The textures are painted and the fonts rasterised meanwhile the window opens.
+  renderer_.StartPainting();
+  fontsBuilt_ = std::async(std::launch::async, [this] { return BuildFonts(); });
+  if (!StartVideo(why)) {
+    renderer_.Destroy();
+    DropFonts();
+    return false;
+  }
   if (!OpenWindow(ReferenceSize(world), why) || !CreateContext(why)) {
     Destroy();
     return false;
@@ -160,14 +168,25 @@ bool DesktopPlayer::CreateContext(std::string& why) {
   return true;
 }
 
+ImFontAtlas* DesktopPlayer::BuildFonts() {
+  auto* atlas = IM_NEW(ImFontAtlas)();
+  atlas->AddFontDefault();  // the debug window's
+  painter_.LoadFont(*atlas);
+  unsigned char* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  atlas->GetTexDataAsRGBA32(&pixels, &width, &height);  // rasterised, in the form uploaded
+  return atlas;
+}
+
 void DesktopPlayer::StartUi() {
   IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
+  // Joined before the UI context exists: the atlas was built with no context to share.
+  fonts_ = fontsBuilt_.valid() ? fontsBuilt_.get() : BuildFonts();
+  ImGui::CreateContext(fonts_);
   imgui_ = true;
   ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;    // nothing written beside the executable
-  io.Fonts->AddFontDefault();  // the debug window's
-  painter_.LoadFont(*io.Fonts);
+  io.IniFilename = nullptr;  // nothing written beside the executable
   painter_.UseTextures(&textures_);
   ImGui::StyleColorsDark();
   ImGui_ImplSDL2_InitForOpenGL(window_, glContext_);
@@ -175,6 +194,15 @@ void DesktopPlayer::StartUi() {
   // The font atlas lives on the GPU from here; its pixels need not stay in memory as well.
   ImGui_ImplOpenGL3_CreateDeviceObjects();
   io.Fonts->ClearTexData();
+}
+
+void DesktopPlayer::DropFonts() {
+  if (fontsBuilt_.valid()) fonts_ = fontsBuilt_.get();
+  if (fonts_) {
+    fonts_->Locked = false;  // left locked by the last UI frame; the context did not own it
+    IM_DELETE(fonts_);
+  }
+  fonts_ = nullptr;
 }
 
 void DesktopPlayer::OpenAudio(World& world) {
@@ -198,6 +226,8 @@ void DesktopPlayer::Destroy() {
     lines_.Destroy();
     edges_.Destroy();
     textures_.Destroy();
+  } else {
+    renderer_.Destroy();  // no context: only its painting to stop
   }
   if (imgui_) {
     if (uiFrameOpen_) ImGui::EndFrame();
@@ -207,6 +237,7 @@ void DesktopPlayer::Destroy() {
     ImGui::DestroyContext();
     imgui_ = false;
   }
+  DropFonts();
   if (glContext_) SDL_GL_DeleteContext(glContext_);
   glContext_ = nullptr;
   SdlAudioBackend::QuitUnused();
@@ -417,8 +448,10 @@ void DesktopPlayer::Render(World& world) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
   }
-  // The view in a picture of its own, then into the window with its edges smoothed.
-  const bool filtered = edges_.Begin(v);
+  // The view in a picture of its own, then into the window with its edges smoothed. Without a
+  // camera the view is plain sky (a level's first frames, before its camera's scene is in; UI
+  // scenes): nothing to smooth, so it is cleared in the window at once.
+  const bool filtered = GlRenderer::MainCamera(world) && edges_.Begin(v);
   if (!filtered) {
     glViewport(v.x, v.y, v.z, v.w);
     glEnable(GL_SCISSOR_TEST);

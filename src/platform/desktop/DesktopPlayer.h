@@ -30,6 +30,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,7 @@
 #include "platform/engine/WorldSystem.h"
 #include "platform/host/DesktopHost.h"
 
+struct ImFontAtlas;
 struct SDL_Window;
 union SDL_Event;
 
@@ -75,6 +77,8 @@ class DesktopPlayer final : public WorldSystem, public DesktopHost {
   void SetInputListener(InputListener* listener) override { listener_ = listener; }
   // Whether the debug window shows.
   [[nodiscard]] bool debugWindowShown() const { return debugWindow_; }
+  // Meshes the 3D view drew last frame: 0 until the level's camera is up.
+  [[nodiscard]] int meshesDrawnLastFrame() const { return renderer_.drawnLastFrame(); }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -83,7 +87,12 @@ class DesktopPlayer final : public WorldSystem, public DesktopHost {
   bool StartVideo(std::string& why);
   bool OpenWindow(const glm::ivec2& reference, std::string& why);
   bool CreateContext(std::string& why);
+  // The UI's fonts rasterised into their atlas: no context needed, so done on a worker while the
+  // window opens; StartUi takes it.
+  ImFontAtlas* BuildFonts();
   void StartUi();
+  // Waits for the fonts, when StartUi did not take them, and frees them.
+  void DropFonts();
   void OpenAudio(World& world);
 
   void HandleEvents(World& world);
@@ -107,6 +116,8 @@ class DesktopPlayer final : public WorldSystem, public DesktopHost {
   SDL_Window* window_ = nullptr;
   void* glContext_ = nullptr;
   bool imgui_ = false;
+  std::future<ImFontAtlas*> fontsBuilt_;  // from Create to StartUi
+  ImFontAtlas* fonts_ = nullptr;          // the UI context's atlas, owned here
   GlRenderer renderer_;
   LinePainter lines_;
   EdgeFilter edges_;

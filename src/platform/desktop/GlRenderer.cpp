@@ -30,6 +30,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TextRasterizer.h"
 #include "platform/render/TextureGenerator.h"
+#include "platform/render/TexturePainter.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -513,6 +514,21 @@ bool GlRenderer::CreateShadowMap(std::string& why) {
   return complete;
 }
 
+void GlRenderer::StartPainting() {
+  if (!painter_) painter_ = std::make_unique<TexturePainter>(true);
+}
+
+void GlRenderer::UploadTextures() {
+  StartPainting();
+  TexturePainter::Pictures pictures = painter_->Take();
+  painter_.reset();
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    const std::string name(TextureGenerator::kNames[i]);
+    textures_[name] = GlTexture::Upload(pictures[i].picture, pictures[i].levels, true);
+    plain_[name] = std::move(pictures[i].picture);
+  }
+}
+
 bool GlRenderer::Create(std::string& why) {
   if (!CreatePrograms(why) || !CreateShadowMap(why)) {
     created_ = true;  // so Destroy frees the part made
@@ -521,15 +537,14 @@ bool GlRenderer::Create(std::string& why) {
   }
   CreateMeshes();
   CreateFigureMeshes();
-  for (std::string_view name : TextureGenerator::kNames) {
-    textures_[std::string(name)] = GlTexture::Upload(TextureGenerator::Make(name), true);
-  }
+  UploadTextures();
   writer_ = std::make_unique<TextRasterizer>();
   created_ = true;
   return true;
 }
 
 void GlRenderer::Destroy() {
+  painter_.reset();  // needs no context
   if (!created_) return;
   for (GpuMesh& m : meshes_) {
     if (m.vao) glDeleteVertexArrays(1, &m.vao);
@@ -545,6 +560,7 @@ void GlRenderer::Destroy() {
   figureEbo_ = 0;
   for (auto& [name, id] : textures_) glDeleteTextures(1, &id);
   textures_.clear();
+  plain_.clear();
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowMap_) glDeleteTextures(1, &shadowMap_);
   shadowFbo_ = 0;
@@ -596,7 +612,9 @@ unsigned GlRenderer::TextureFor(const std::string& name, const std::string& writ
       it = textures_.erase(it);
     }
   }
-  TexturePixels picture = TextureGenerator::Make(name);
+  const auto plain = plain_.find(name);
+  if (plain == plain_.end()) return 0;
+  TexturePixels picture = plain->second;
   TextRasterizer::Style style;
   style.pixelHeight = kChalkPixels * static_cast<float>(picture.height) / 320.0f;
   style.color = kChalk;

@@ -36,6 +36,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/TextureGenerator.h"
+
 namespace zv {
 
 class Camera;
@@ -45,6 +47,7 @@ class Light;
 class MeshRenderer;
 struct PrimitiveMesh;
 class TextRasterizer;
+class TexturePainter;
 class World;
 
 class GlRenderer {
@@ -80,10 +83,14 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // Compiles the shaders, uploads the primitive meshes and paints the textures into the current
+  // Starts painting the textures on worker threads (no context needed), so that Create finds
+  // them done or nearly; without it Create paints them.
+  void StartPainting();
+  // Compiles the shaders, uploads the primitive meshes and the painted textures into the current
   // context; false (and `why` set) when the context cannot.
   bool Create(std::string& why);
-  // Frees what Create made; the context must still be current. Safe to call twice.
+  // Frees what Create made; the context must still be current (unless Create was not called:
+  // then it only stops the painting). Safe to call twice.
   void Destroy();
   // Clears the current viewport to the sky and draws the world through its main camera; with
   // `debugLines`, also the frame's DebugLines.
@@ -143,6 +150,8 @@ class GlRenderer {
   void DrawFigures(bool lit);
   void CreateFigureMeshes();
   static void UploadMesh(const PrimitiveMesh& source, GpuMesh& m);
+  // The painted pictures into textures (waiting for StartPainting's workers, or painting them).
+  void UploadTextures();
   static void AddDebugLines(World& world, std::vector<DrawItem>& opaque);
   void AddParticles(GameObject& object, const glm::mat4& view,
                     std::vector<DrawItem>& blended) const;
@@ -196,6 +205,8 @@ class GlRenderer {
   unsigned figureVbo_ = 0;
   unsigned figureEbo_ = 0;
   std::map<std::string, unsigned> textures_;  // generated pictures by name (and board text)
+  std::map<std::string, TexturePixels, std::less<>> plain_;  // their pixels, to write text on
+  std::unique_ptr<TexturePainter> painter_;                  // from StartPainting to Create
   std::unique_ptr<TextRasterizer> writer_;
   bool created_ = false;
   bool viewMirrored_ = false;

@@ -38,7 +38,8 @@ namespace detail {
 // A condition a routine waits on. The awaiter that holds it stays in the waiting routine's frame
 // for the wait, so the scheduler keeps only its address.
 struct ConditionCheck {
-  bool (*holds)(ConditionCheck&) = nullptr;
+  explicit ConditionCheck(bool (*check)(ConditionCheck&)) : holds(check) {}
+  bool (*holds)(ConditionCheck&);
 };
 
 // One routine's wait: the awaiter records what it waits for, the routines phase reads it. Only
@@ -168,7 +169,7 @@ struct RealSeconds {
 template <class Condition>
 struct Until : detail::ConditionCheck {
   Condition condition;
-  explicit Until(Condition c) : detail::ConditionCheck{&Holds}, condition(std::move(c)) {}
+  explicit Until(Condition c) : detail::ConditionCheck(&Holds), condition(std::move(c)) {}
   bool await_ready() { return static_cast<bool>(condition()); }
   void await_suspend(Routine::Handle h) {
     detail::BeginWait(h, WaitKind::Condition).condition = this;

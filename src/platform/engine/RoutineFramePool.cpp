@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::size_t kGrain = 64;    // one cache line: a frame never shares one with another
 constexpr std::size_t kClasses = 16;  // frames up to 1 KB are pooled, bigger ones go to the heap
-constexpr std::size_t kBlockBytes = 64 * 1024;
+constexpr std::size_t kBlockBytes = std::size_t{64} * 1024;
 
 struct FreeFrame {
   FreeFrame* next;
@@ -80,7 +80,9 @@ void RoutineFramePool::Free(void* frame, std::size_t bytes) noexcept {
     return;
   }
 #endif
-  ::operator delete(frame, bytes);
+  // Unsized: the size is only a hint to the allocator, and not every compiler offers the sized form
+  // by default.
+  ::operator delete(frame);
 }
 
 }  // namespace zv

@@ -3,6 +3,7 @@
 // enabled are in it. Removals during a pass leave a hole and additions wait at the end; the list is
 // compacted after the pass, so a pass never skips or repeats a component.
 
+#include <cstddef>
 #include <vector>
 
 namespace zv {

@@ -22,7 +22,8 @@ PrimitiveMesh Lathe(const std::vector<glm::vec2>& profile) {
       continue;
     }
     for (int j = 0; j < kSegments; ++j) {
-      const float phi = 2.0f * std::numbers::pi_v<float> * j / kSegments;
+      const float phi =
+          2.0f * std::numbers::pi_v<float> * static_cast<float>(j) / static_cast<float>(kSegments);
       m.vertices.emplace_back(p.x * std::cos(phi), p.y, p.x * std::sin(phi));
     }
   }
@@ -76,7 +77,8 @@ PrimitiveMesh Sphere(float radius, float halfSpan) {
   // halfSpan > 0 stretches the equator into a cylinder: a capsule of height 2 * (r + halfSpan).
   std::vector<glm::vec2> profile;
   for (int i = 0; i <= kRings; ++i) {
-    const float theta = std::numbers::pi_v<float> * i / kRings;
+    const float theta =
+        std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(kRings);
     const float y = radius * std::cos(theta);
     const float r = i == 0 || i == kRings ? 0.0f : radius * std::sin(theta);
     if (halfSpan > 0 && i == kRings / 2) {

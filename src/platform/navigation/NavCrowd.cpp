@@ -1,5 +1,6 @@
 #include "platform/navigation/NavCrowd.h"
 
+#include <cstddef>
 #include <limits>
 
 #include <DetourCommon.h>
@@ -216,7 +217,7 @@ float NavCrowd::MeasureRemaining(int index) const {
   float length = 0.0f;
   glm::vec3 at = Vec(ag->npos);
   for (int i = 0; i < count; ++i) {
-    const glm::vec3 next = Vec(&points[3 * i]);
+    const glm::vec3 next = Vec(&points[static_cast<std::ptrdiff_t>(i) * 3]);
     length += glm::distance(at, next);
     at = next;
   }

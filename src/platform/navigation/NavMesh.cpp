@@ -1,5 +1,6 @@
 #include "platform/navigation/NavMesh.h"
 
+#include <cstddef>
 #include <limits>
 
 #include <DetourNavMesh.h>
@@ -68,7 +69,8 @@ bool NavMesh::CalculatePath(const glm::vec3& from, const glm::vec3& to, NavPath&
   if (dtStatusFailed(straight) || count == 0) return false;
   path.corners.reserve(count);
   for (int i = 0; i < count; ++i) {
-    path.corners.emplace_back(points[3 * i], points[3 * i + 1], points[3 * i + 2]);
+    const float* p = &points[static_cast<std::ptrdiff_t>(i) * 3];
+    path.corners.emplace_back(p[0], p[1], p[2]);
   }
   path.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
   return true;
@@ -126,12 +128,14 @@ std::vector<glm::vec3> NavMesh::Triangles() const {
       if (poly.getType() != DT_POLYTYPE_GROUND) continue;
       const dtPolyDetail& detail = tile->detailMeshes[p];
       for (int k = 0; k < detail.triCount; ++k) {
-        const unsigned char* tri = &tile->detailTris[(detail.triBase + k) * 4];
+        const unsigned char* tri =
+            &tile->detailTris[static_cast<std::size_t>(detail.triBase + k) * 4];
         for (int j = 0; j < 3; ++j) {
-          const float* v =
-              tri[j] < poly.vertCount
-                  ? &tile->verts[poly.verts[tri[j]] * 3]
-                  : &tile->detailVerts[(detail.vertBase + tri[j] - poly.vertCount) * 3];
+          // A corner is one of the polygon's own vertices or one the detail mesh added.
+          const bool own = tri[j] < poly.vertCount;
+          const std::size_t at =
+              own ? poly.verts[tri[j]] : detail.vertBase + tri[j] - poly.vertCount;
+          const float* v = own ? &tile->verts[at * 3] : &tile->detailVerts[at * 3];
           out.emplace_back(v[0], v[1], v[2]);
         }
       }

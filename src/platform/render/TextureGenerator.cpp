@@ -212,10 +212,24 @@ float TextureGenerator::Noise(float x, float y, int period, uint32_t seed) {
   const float fx = std::floor(x);
   const float fy = std::floor(y);
   const int p = std::max(1, period);
-  const int x0 = ((static_cast<int>(fx) % p) + p) % p;
-  const int y0 = ((static_cast<int>(fy) % p) + p) % p;
-  const int x1 = (x0 + 1) % p;
-  const int y1 = (y0 + 1) % p;
+  int x0 = 0;
+  int y0 = 0;
+  int x1 = 0;
+  int y1 = 0;
+  if ((p & (p - 1)) == 0) {
+    // The pictures' periods are powers of two: a mask gives the same lattice point as the
+    // remainder, without the divisions that were most of the painting's time.
+    const int mask = p - 1;
+    x0 = static_cast<int>(fx) & mask;
+    y0 = static_cast<int>(fy) & mask;
+    x1 = (x0 + 1) & mask;
+    y1 = (y0 + 1) & mask;
+  } else {
+    x0 = ((static_cast<int>(fx) % p) + p) % p;
+    y0 = ((static_cast<int>(fy) % p) + p) % p;
+    x1 = (x0 + 1) % p;
+    y1 = (y0 + 1) % p;
+  }
   auto smooth = [](float t) { return t * t * (3.0f - 2.0f * t); };
   const float sx = smooth(x - fx);
   const float sy = smooth(y - fy);

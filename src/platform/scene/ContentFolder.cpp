@@ -10,12 +10,12 @@
 namespace zv {
 namespace {
 
-// Walks a JSON text without building it and stops at the first value nested deeper than the
-// limit, keeping the JSON pointer to it: the reader and everything that walks a document later
-// recurse once per level.
 // A screen side beyond any display the game runs on.
 constexpr int kMaxScreenPixels = 16384;
 
+// Walks a JSON text without building it and stops at the first value nested deeper than the
+// limit, keeping the JSON pointer to it: the reader and everything that walks a document later
+// recurse once per level.
 class DepthCheck : public nlohmann::json_sax<nlohmann::json> {
  public:
   bool null() override { return Value(); }

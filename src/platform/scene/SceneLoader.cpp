@@ -1,6 +1,7 @@
 #include "platform/scene/SceneLoader.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -37,6 +38,41 @@ struct DeferredRef {
   Scope scope;
 };
 
+struct PendingCheck {
+  Ref<Component> component;
+  const TypeInfo* type;
+  std::string file;
+  std::string path;
+};
+
+// A prefab's first check builds it on its own, under an inactive holder in the scene that asked
+// for it. When the check passes, the instance that asked takes that build instead of building
+// the prefab a second time: with it come what the build left for the scene's end (its own
+// references, the content checks of its components) and the warnings its build gave, which a
+// second build would give again.
+class CheckedBuild {
+ public:
+  CheckedBuild() = default;
+  ~CheckedBuild() { Discard(); }
+  CheckedBuild(CheckedBuild&&) = delete;
+  CheckedBuild& operator=(CheckedBuild&&) = delete;
+  CheckedBuild(const CheckedBuild&) = delete;
+  CheckedBuild& operator=(const CheckedBuild&) = delete;
+
+  // Destroys what is left of the build (the holder, and the instance unless it was taken).
+  void Discard() {
+    if (GameObject* h = holder.Get()) h->world().DestroyImmediate(h);
+  }
+
+  Ref<GameObject> holder;
+  Ref<GameObject> root;
+  std::vector<DeferredRef> refs;
+  std::vector<PendingCheck> checks;
+  ContentErrors warnings;
+  std::size_t objects = 0;  // objects the instance expands to, its nested instances' included
+  int deepest = 0;          // prefab levels its nested instances reach below it
+};
+
 class BuildContext : public ReadContext {
  public:
   BuildContext(SceneLoader& loader, ContentErrors& errors) : loader_(loader), errors_(errors) {}
@@ -45,7 +81,7 @@ class BuildContext : public ReadContext {
     errors_.push_back({files_.back(), path, message});
   }
   void Warning(const std::string& path, const std::string& message) override {
-    loader_.AddWarning({files_.back(), path, message});
+    AddWarning({files_.back(), path, message});
   }
   void ResolveRef(const std::string& path, const std::string& refPath, const std::string& component,
                   RefPicker pick, std::function<void(Object*)> assign) override {
@@ -76,7 +112,11 @@ class BuildContext : public ReadContext {
 
   GameObject* ReadObject(const Json& j, const std::string& path, Transform* parent, Scene* scene,
                          int depth);
-  bool ResolveAll();
+  // Resolves every recorded reference, reporting those that name nothing fitting. Without
+  // `assign` it only checks them and keeps them for a later pass.
+  bool ResolveAll(bool assign = true);
+  // What a passed check built, handed to the instance that takes it.
+  void KeepBuild(CheckedBuild& build);
 
   GameObject* ReadInstance(const Json& j, const std::string& path, Transform* parent, Scene* scene,
                            int depth);
@@ -90,17 +130,19 @@ class BuildContext : public ReadContext {
   // Counts one more object of the outermost prefab instance being read; false (after reporting
   // it once, at that instance) when it grows beyond the limit or nests too deep.
   bool CountPrefabObject();
+  // Checks a prefab an instance names. On its first check the prefab is built into `scene`; that
+  // build is left in `built` for the instance to take.
+  bool CheckInstancePrefab(const std::string& path, const std::string& name, Scene* scene,
+                           std::optional<CheckedBuild>& built);
+  // Puts a checked build under `parent` where building the prefab again would make the same and
+  // report nothing: within the object count of the outermost instance and the nesting limit.
+  // nullptr when it cannot be used.
+  GameObject* TakeBuild(CheckedBuild& build, Transform* parent, int depth);
+  void AddWarning(ContentError warning);
 
   void ReadCommon(GameObject* o, const Json& j, const std::string& path);
   void ReadComponents(GameObject* o, const Json& list, const std::string& path);
   GameObject* Find(const Scope& scope, const std::string& refPath) const;
-
-  struct PendingCheck {
-    Ref<Component> component;
-    const TypeInfo* type;
-    std::string file;
-    std::string path;
-  };
 
   SceneLoader& loader_;
   ContentErrors& errors_;
@@ -111,7 +153,78 @@ class BuildContext : public ReadContext {
   std::string instancePath_;
   std::size_t instanceObjects_ = 0;
   bool expansionStopped_ = false;
+  int deepest_ = 0;         // the deepest prefab nesting read so far
+  ContentErrors warnings_;  // the warnings this build gave
 };
+
+// Builds `prefab` on its own, as its check, under an inactive holder in `scene`. Every error of
+// its content is reported here; when there is one nothing is left in the scene.
+void BuildChecked(SceneLoader& loader, const std::string& prefab, Scene* scene,
+                  ContentErrors& errors, std::optional<CheckedBuild>& built) {
+  const size_t before = errors.size();
+  CheckedBuild& build = built.emplace();
+  GameObject* holder = loader.world().CreateGameObject("~checking", scene);
+  holder->SetActive(false);
+  build.holder = Ref<GameObject>(holder);
+  BuildContext ctx(loader, errors);
+  ctx.files_.push_back(ContentFolder::PrefabFile(prefab));
+  ctx.scopes_.push_back(Scope{scene, nullptr, ""});
+  GameObject* root = ctx.ReadInstance(Json{{"prefab", prefab}}, "", holder->transform(), scene, 0);
+  ctx.ResolveAll(/*assign=*/false);
+  if (!root || errors.size() != before) {
+    built.reset();
+    return;
+  }
+  build.root = Ref<GameObject>(root);
+  ctx.KeepBuild(build);
+}
+
+void BuildContext::KeepBuild(CheckedBuild& build) {
+  build.refs = std::move(deferred_);
+  build.checks = std::move(checks_);
+  build.warnings = std::move(warnings_);
+  build.objects = instanceObjects_;
+  build.deepest = deepest_;
+}
+
+void BuildContext::AddWarning(ContentError warning) {
+  warnings_.push_back(warning);
+  loader_.AddWarning(std::move(warning));
+}
+
+bool BuildContext::CheckInstancePrefab(const std::string& path, const std::string& name,
+                                       Scene* scene, std::optional<CheckedBuild>& built) {
+  if (!ContentFolder::IsSafeRelativePath(name) ||
+      !loader_.content().Exists(ContentFolder::PrefabFile(name))) {
+    Error(path, "expected a prefab in content/prefabs, \"" + name + "\" is not there");
+    return false;
+  }
+  if (const std::optional<bool> known = loader_.PrefabChecked(name)) return *known;
+  loader_.SetPrefabChecked(name, true);  // a prefab that names itself is stopped by the depth limit
+  const size_t before = errors_.size();
+  BuildChecked(loader_, name, scene, errors_, built);
+  const bool ok = errors_.size() == before;
+  loader_.SetPrefabChecked(name, ok);
+  return ok;
+}
+
+GameObject* BuildContext::TakeBuild(CheckedBuild& build, Transform* parent, int depth) {
+  GameObject* root = build.root.Get();
+  if (!root || expansionStopped_ || instanceObjects_ + build.objects > kMaxPrefabObjects ||
+      depth + build.deepest >= kMaxPrefabDepth) {
+    return nullptr;
+  }
+  instanceObjects_ += build.objects;
+  deepest_ = std::max(deepest_, depth + build.deepest);
+  root->transform()->SetParent(parent, false);
+  for (DeferredRef& d : build.refs) deferred_.push_back(std::move(d));
+  for (PendingCheck& c : build.checks) checks_.push_back(std::move(c));
+  for (ContentError& w : build.warnings) AddWarning(std::move(w));
+  build.refs.clear();
+  build.checks.clear();
+  build.warnings.clear();
+  return root;
+}
 
 bool BuildContext::CountPrefabObject() {
   if (scopes_.size() < 2) return true;  // a scene's own objects
@@ -239,7 +352,9 @@ GameObject* BuildContext::ReadInstance(const Json& j, const std::string& path, T
     expansionStopped_ = true;
     return nullptr;
   }
-  if (!CheckPrefab(path + "/prefab", prefab)) return nullptr;
+  deepest_ = std::max(deepest_, depth);
+  std::optional<CheckedBuild> built;
+  if (!CheckInstancePrefab(path + "/prefab", prefab, scene, built)) return nullptr;
   for (const auto& [key, value] : j.items()) {
     if (key != "prefab" && key != "fields" &&
         (!IsObjectKey(key) || key == "components" || key == "children")) {
@@ -257,7 +372,9 @@ GameObject* BuildContext::ReadInstance(const Json& j, const std::string& path, T
   const std::string file = ContentFolder::PrefabFile(prefab);
   files_.push_back(file);
   scopes_.push_back(Scope{scene, nullptr, (*doc)["name"].get<std::string>()});
-  GameObject* root = ReadObject(*doc, "", parent, scene, depth + 1);
+  GameObject* root = built ? TakeBuild(*built, parent, depth) : nullptr;
+  if (built) built->Discard();
+  if (!root) root = ReadObject(*doc, "", parent, scene, depth + 1);
   scopes_.back().root = root;
   for (auto& d : deferred_) {
     if (d.file == file && !d.scope.root && d.scope.rootName == scopes_.back().rootName) {
@@ -316,7 +433,7 @@ GameObject* BuildContext::Find(const Scope& scope, const std::string& refPath) c
   return current;
 }
 
-bool BuildContext::ResolveAll() {
+bool BuildContext::ResolveAll(bool assign) {
   bool ok = true;
   for (DeferredRef& d : deferred_) {
     GameObject* named = Find(d.scope, d.refPath);
@@ -336,9 +453,9 @@ bool BuildContext::ResolveAll() {
       ok = false;
       continue;
     }
-    d.assign(picked);
+    if (assign) d.assign(picked);
   }
-  deferred_.clear();
+  if (assign) deferred_.clear();
   return ok;
 }
 
@@ -385,6 +502,11 @@ const Json* SceneLoader::PrefabDocument(const std::string& prefab, ContentErrors
     return nullptr;
   }
   return (prefabs_[prefab] = std::move(doc)).get();
+}
+
+std::optional<bool> SceneLoader::PrefabChecked(const std::string& prefab) const {
+  if (auto it = prefabChecked_.find(prefab); it != prefabChecked_.end()) return it->second;
+  return std::nullopt;
 }
 
 bool SceneLoader::CheckPrefab(const std::string& prefab, ContentErrors& errors) {

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -34,6 +35,10 @@ class SceneLoader {
                           ContentErrors& errors);
   // Reads a prefab file once (cached) and checks it builds; false after adding errors.
   bool CheckPrefab(const std::string& prefab, ContentErrors& errors);
+  // A check's outcome once known (true while it is under way, so a prefab that names itself is
+  // stopped by the depth limit); nullopt before its first check.
+  [[nodiscard]] std::optional<bool> PrefabChecked(const std::string& prefab) const;
+  void SetPrefabChecked(const std::string& prefab, bool ok) { prefabChecked_[prefab] = ok; }
   // The parsed prefab document, or nullptr after adding errors.
   const nlohmann::json* PrefabDocument(const std::string& prefab, ContentErrors& errors);
 

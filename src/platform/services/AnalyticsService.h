@@ -56,6 +56,9 @@ class AnalyticsService {
   // The messaging service's events; a handler stays for the life of the service.
   virtual void OnTokenReceived(TokenHandler handler) = 0;
   virtual void OnMessageReceived(MessageHandler handler) = 0;
+  // Returns once every event logged so far is stored for good (a backend that keeps nothing, or
+  // stores each event at once, returns at once).
+  virtual void Flush() {}
 
   // The current world's service (made on first use, see above).
   [[nodiscard]] static AnalyticsService& Current();

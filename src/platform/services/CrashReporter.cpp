@@ -264,6 +264,8 @@ int CrashReporter::SendPending(const std::filesystem::path& dataFolder,
     log::Error("crash report from an earlier run: " + file.filename().string() + ": " + signal +
                recorded);
     analytics.LogEvent("crash", {{"signal", signal}, {"report", report}});
+    // Marked sent only once the event is stored for good, so a power cut cannot lose both.
+    analytics.Flush();
     std::filesystem::rename(file, file.string() + kSentSuffix, ec);
     if (ec) {
       log::Error(file.string() + ": cannot mark the report sent: " + ec.message());

@@ -49,7 +49,7 @@ std::optional<std::string> Base64::Decode(std::string_view text) {
     const size_t pad = last ? (text[i + 3] == '=') + (text[i + 2] == '=' && text[i + 3] == '=') : 0;
     uint32_t group = 0;
     for (size_t k = 0; k < 4; ++k) {
-      const int8_t v = k < 4 - pad ? kValues[static_cast<unsigned char>(text[i + k])] : 0;
+      const int8_t v = k < 4 - pad ? kValues[static_cast<unsigned char>(text[i + k])] : int8_t{0};
       if (v < 0) return std::nullopt;
       group = group << 6 | static_cast<uint32_t>(v);
     }
