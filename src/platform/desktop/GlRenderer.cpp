@@ -17,6 +17,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/desktop/GlProgram.h"
 #include "platform/desktop/GlTexture.h"
+#include "platform/desktop/SunSide.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/geometry/PrimitiveMesh.h"
@@ -354,6 +355,13 @@ int CoarseMeshIndex(std::string_view name) {
   const auto it = std::find(shapes.begin(), shapes.end(), name);
   return it == shapes.end() ? MeshIndex(name)
                             : GlRenderer::kCoarseMeshes + static_cast<int>(it - shapes.begin());
+}
+
+// The primitive drawn by the uploaded mesh `mesh` (its coarse copies by their own names).
+std::string_view UploadedMeshName(int mesh) {
+  return mesh < GlRenderer::kCoarseMeshes
+             ? MeshRenderer::kPrimitiveMeshes[static_cast<size_t>(mesh)]
+             : GlRenderer::kFigureShapes[static_cast<size_t>(mesh - GlRenderer::kCoarseMeshes)];
 }
 
 // The board's writing: the enabled Text on an object that is not UI, or "".
@@ -983,6 +991,16 @@ void GlRenderer::Draw(World& world, bool debugLines) {
     for (GameObject* root : scene.roots()) Collect(*root, view, opaque, blended, &sun);
   });
   if (debugLines) AddDebugLines(world, opaque);
+  const glm::vec3 lightDir = sun ? -glm::normalize(sun->transform()->forward()) : kDefaultLightDir;
+  const glm::vec3 cameraPos = camera->transform()->position();
+  // Surfaces the sun cannot reach as the camera sees them look the same without their shadow.
+  for (std::vector<DrawItem>* items : {&opaque, &blended}) {
+    for (DrawItem& item : *items) {
+      item.receiveShadows =
+          item.receiveShadows && SunSide::Lit(UploadedMeshName(item.mesh), item.model,
+                                              !item.cullBack, lightDir, cameraPos);
+    }
+  }
   std::sort(blended.begin(), blended.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
   // Opaque items in runs of the same program variant, mesh, texture and culling, near to far
@@ -991,9 +1009,6 @@ void GlRenderer::Draw(World& world, bool debugLines) {
     return std::make_tuple(LitVariant(a), a.mesh, a.texture, a.cullBack, a.depth) <
            std::make_tuple(LitVariant(b), b.mesh, b.texture, b.cullBack, b.depth);
   });
-  const glm::vec3 lightDir = sun ? -glm::normalize(sun->transform()->forward()) : kDefaultLightDir;
-  const glm::vec3 cameraPos = camera->transform()->position();
-
   UploadFigures();
   // The shadow map is drawn every kShadowFrames frames (a moving figure's shadow lags a frame at
   // most) and at once when the light or the extent of the scene changes.

@@ -55,11 +55,13 @@ struct Pool {
   }
 };
 
+#ifndef ZV_FRAMES_ON_HEAP
 // Never destroyed, nor are its blocks: a routine may outlive the statics of its program.
 Pool& ThePool() {
   static Pool* pool = new Pool;
   return *pool;
 }
+#endif
 
 }  // namespace
 

@@ -80,27 +80,29 @@ std::vector<Tap> Taps(int from, int to) {
 
 // The next level: each pixel the level above read bilinearly at its centre.
 TexturePixels Half(const TexturePixels& from, const ChannelCodec& codec) {
-  // The level above decoded once, 4 floats a pixel.
-  std::vector<float> source(from.rgba.size());
-  for (size_t i = 0; i < source.size(); ++i) source[i] = codec.Decode(from.rgba[i], i % 4 != 3);
   TexturePixels out;
   out.width = std::max(1, from.width / 2);
   out.height = std::max(1, from.height / 2);
   out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
   const std::vector<Tap> columns = Taps(from.width, out.width);
   const std::vector<Tap> rows = Taps(from.height, out.height);
-  auto at = [&](int x, int y) { return &source[(static_cast<size_t>(y) * from.width + x) * 4]; };
+  const size_t stride = static_cast<size_t>(from.width) * 4;
   uint8_t* o = out.rgba.data();
   for (const Tap& ty : rows) {
+    const uint8_t* upper = &from.rgba[ty.first * stride];
+    const uint8_t* lower = &from.rgba[ty.second * stride];
     for (const Tap& tx : columns) {
-      const float* a = at(tx.first, ty.first);
-      const float* b = at(tx.second, ty.first);
-      const float* c = at(tx.first, ty.second);
-      const float* d = at(tx.second, ty.second);
+      const uint8_t* a = upper + static_cast<size_t>(tx.first) * 4;
+      const uint8_t* b = upper + static_cast<size_t>(tx.second) * 4;
+      const uint8_t* c = lower + static_cast<size_t>(tx.first) * 4;
+      const uint8_t* d = lower + static_cast<size_t>(tx.second) * 4;
       for (int k = 0; k < 4; ++k) {
-        const float top = a[k] + (b[k] - a[k]) * tx.weight;
-        const float bottom = c[k] + (d[k] - c[k]) * tx.weight;
-        *o++ = codec.Encode(top + (bottom - top) * ty.weight, k != 3);
+        const bool colour = k != 3;
+        const float ta = codec.Decode(a[k], colour);
+        const float tc = codec.Decode(c[k], colour);
+        const float top = ta + (codec.Decode(b[k], colour) - ta) * tx.weight;
+        const float bottom = tc + (codec.Decode(d[k], colour) - tc) * tx.weight;
+        *o++ = codec.Encode(top + (bottom - top) * ty.weight, colour);
       }
     }
   }
