@@ -71,8 +71,12 @@ json.dump(steps, open(out, "w"))
 PY
 }
 
-# "warning ..." and "error ..." lines without their time stamps, each once.
-problems() { grep -E '^[0-9.]+ (warning|error) ' "$1" | cut -d' ' -f2- | sort -u || true; }
+# "warning ..." and "error ..." lines without their time stamps, each once. A refused connection's
+# message carries how many milliseconds the attempt took, which varies with the machine's load.
+problems() {
+  grep -E '^[0-9.]+ (warning|error) ' "$1" | cut -d' ' -f2- |
+    sed -E 's/after [0-9]+ ms/after some ms/g' | sort -u || true
+}
 
 # Resident memory and resident heap of a process, in KiB.
 memory() {  # pid
