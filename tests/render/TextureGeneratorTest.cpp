@@ -47,10 +47,18 @@ TEST(TextureGenerator, EveryNameGivesTheSameOpaquePictureEachTime) {
 }
 
 TEST(TextureGenerator, NoiseRepeatsOverItsPeriodSoTiledPicturesHaveNoSeams) {
-  for (float x : {0.0f, 0.3f, 2.7f, 7.9f}) {
-    for (float y : {0.0f, 1.5f, 6.2f}) {
-      EXPECT_NEAR(TextureGenerator::Noise(x, y, 8, 3), TextureGenerator::Noise(x + 8, y - 16, 8, 3),
-                  1e-5f);
+  // A power of two and another period, below zero too.
+  for (int period : {8, 6}) {
+    for (float x : {0.0f, 0.3f, 2.7f, 7.9f}) {
+      for (float y : {0.0f, 1.5f, 6.2f}) {
+        const auto p = static_cast<float>(period);
+        EXPECT_NEAR(TextureGenerator::Noise(x, y, period, 3),
+                    TextureGenerator::Noise(x + p, y - 2 * p, period, 3), 1e-5f)
+            << period;
+        EXPECT_NEAR(TextureGenerator::Noise(x - 3 * p, y, period, 3),
+                    TextureGenerator::Noise(x, y, period, 3), 1e-5f)
+            << period;
+      }
     }
   }
   // The last column of a repeating picture runs into its first without a jump.
