@@ -68,11 +68,18 @@ void main() {
 // with each window pixel blended from the four picture pixels around it.
 constexpr const char* kStretchFragmentShader = R"(#version 330 core
 uniform sampler2D uPicture;
-uniform vec2 uOrigin;  // the view's corner in the window
-uniform vec2 uSize;    // the view's size in the window
+in vec2 vUv;
 out vec4 fragColor;
+void main() { fragColor = texture(uPicture, vUv); }
+)";
+
+// Two triangles over exactly the viewport, with the picture's corners: the software rasteriser
+// copies a textured rectangle like this by a fast path of its own.
+constexpr const char* kStretchVertexShader = R"(#version 330 core
+out vec2 vUv;
 void main() {
-  fragColor = vec4(textureLod(uPicture, (gl_FragCoord.xy - uOrigin) / uSize, 0.0).rgb, 1.0);
+  vUv = vec2((gl_VertexID & 1) != 0 ? 1.0 : 0.0, (gl_VertexID & 2) != 0 ? 1.0 : 0.0);
+  gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
@@ -138,14 +145,13 @@ void EdgeFilter::FreeTarget() {
 bool EdgeFilter::LinkStretch() {
   if (stretchProgram_ || stretchFailed_) return stretchProgram_ != 0;
   std::string why;
-  stretchProgram_ = GlProgram::Link(kEdgeVertexShader, kStretchFragmentShader, "view stretch", why);
+  stretchProgram_ =
+      GlProgram::Link(kStretchVertexShader, kStretchFragmentShader, "view stretch", why);
   if (!stretchProgram_) {
     stretchFailed_ = true;
     log::Error("the 3D view is drawn at the window's size: " + why);
     return false;
   }
-  uStretchOrigin_ = glGetUniformLocation(stretchProgram_, "uOrigin");
-  uStretchSize_ = glGetUniformLocation(stretchProgram_, "uSize");
   uStretchPicture_ = glGetUniformLocation(stretchProgram_, "uPicture");
   return true;
 }
@@ -226,11 +232,9 @@ void EdgeFilter::End() {
     glViewport(viewport_.x, viewport_.y, viewport_.z, viewport_.w);
     glScissor(viewport_.x, viewport_.y, viewport_.z, viewport_.w);
     glUseProgram(stretchProgram_);
-    glUniform2f(uStretchOrigin_, static_cast<float>(viewport_.x), static_cast<float>(viewport_.y));
-    glUniform2f(uStretchSize_, static_cast<float>(viewport_.z), static_cast<float>(viewport_.w));
     glUniform1i(uStretchPicture_, 0);
     glBindTexture(GL_TEXTURE_2D, smoothColor_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   }
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);

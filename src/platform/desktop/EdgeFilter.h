@@ -54,8 +54,6 @@ class EdgeFilter {
   int uPicture_ = -1;
   unsigned stretchProgram_ = 0;
   bool stretchFailed_ = false;
-  int uStretchOrigin_ = -1;
-  int uStretchSize_ = -1;
   int uStretchPicture_ = -1;
   unsigned smoothFbo_ = 0;  // the smoothed picture, while the view is drawn smaller
   unsigned smoothColor_ = 0;
