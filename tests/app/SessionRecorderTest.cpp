@@ -1,16 +1,13 @@
 #include "app/SessionRecorder.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
 
 #include "app/RunnerScript.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ProjectSettings.h"
 #include "platform/engine/World.h"
 #include "storage/TempDir.h"
+#include "support/KillAtStep.h"
 
 namespace {
 
@@ -148,31 +145,18 @@ TEST(SessionRecorder, ReplacesAnOlderFileWholeAndRefusesAFolderThatIsNotThere) {
 TEST(SessionRecorder, AKilledSessionLeavesAWholeScriptThroughItsLastFrame) {
   for (int killAfter : {0, 1, 7, 40, 300}) {
     TempDir dir;
-    int ack[2];
-    ASSERT_EQ(pipe(ack), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      close(ack[0]);
+    ASSERT_TRUE(zvtest::KillAtStep(killAfter, [&](const auto& reached) {
       zv::log::SetStdoutEnabled(false);
       zv::World world;
       std::string why;
       auto recorder = app::SessionRecorder::Start(dir / "bug.json", Header(), world, why);
-      if (!recorder) _exit(3);
+      if (!recorder) return;
       for (int frame = 0;; ++frame) {
         recorder->Axis("Horizontal", static_cast<float>(frame % 3 - 1));
         recorder->FrameStarts((frame + 1) / 60.0);
-        const char one = 1;
-        if (frame == killAfter && write(ack[1], &one, 1) != 1) _exit(4);
+        reached(frame);
       }
-    }
-    close(ack[1]);
-    char got = 0;
-    ASSERT_EQ(read(ack[0], &got, 1), 1) << "the child started recording";
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    close(ack[0]);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    })) << "the child recorded and was killed";
     const app::RunnerScript s = Read(dir / "bug.json");
     ASSERT_GE(s.steps().size(), static_cast<size_t>(killAfter + 3)) << "killed after " << killAfter;
     EXPECT_EQ(s.steps().back().kind, "quit");

@@ -1,9 +1,6 @@
 #include "platform/services/FileAnalytics.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <sstream>
@@ -12,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/LogCapture.h"
 #include "storage/TempDir.h"
+#include "support/KillAtStep.h"
 
 namespace {
 
@@ -100,28 +98,15 @@ TEST(FileAnalytics, EventsAreInTheFileWholeAndInOrderWhenLogEventReturns) {
 TEST(FileAnalytics, AKilledGameLeavesEveryLoggedEventWhole) {
   for (int killAfter : {0, 3, 50, 400}) {
     TempDir dir;
-    int ack[2];
-    ASSERT_EQ(pipe(ack), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      close(ack[0]);
+    ASSERT_TRUE(zvtest::KillAtStep(killAfter, [&](const auto& reached) {
       zv::log::SetStdoutEnabled(false);
       zv::FileAnalytics analytics(dir.Path());
       for (int i = 0;; ++i) {
         analytics.LogEvent(
             "event", {{"i", i}, {"pad", std::string(static_cast<size_t>(i % 13) * 700, 'p')}});
-        const char one = 1;
-        if (i == killAfter && write(ack[1], &one, 1) != 1) _exit(4);
+        reached(i);
       }
-    }
-    close(ack[1]);
-    char got = 0;
-    ASSERT_EQ(read(ack[0], &got, 1), 1) << "the child started logging";
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    close(ack[0]);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    })) << "the child logged and was killed";
     zv::FileAnalytics(dir.Path()).LogEvent("next run", nlohmann::json::object());
     std::vector<nlohmann::json> lines;
     ASSERT_NO_THROW(lines = Lines(dir / "analytics.jsonl")) << "killed after " << killAfter;
