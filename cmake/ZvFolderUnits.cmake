@@ -1,11 +1,12 @@
 # zv_units_by_folder(TARGET SIZE): compiles TARGET's sources as units of up to SIZE files, each unit
 # holding files of one folder only. Files of one folder share most of their headers, so a unit
 # parses and instantiates them once, and a file-local name only has to be unique in its folder.
-# A source marked SKIP_UNITY_BUILD_INCLUSION stays a unit of its own.
+# A source with the property ZV_OWN_UNIT set stays a unit of its own.
 #
 # The units are written here (units/<target>/ in the target's build folder) rather than left to
-# CMake's unity build, so that they keep the sources' order: folders in the target's order, files
-# in folder order. Start-up registration then runs in the same order as with one file a unit.
+# CMake's built-in grouping, so that they keep the sources' order: folders in the target's order,
+# files in folder order. Start-up registration then runs in the same order as with one file a
+# unit.
 function(zv_units_by_folder target size)
   get_target_property(sources ${target} SOURCES)
   get_target_property(source_dir ${target} SOURCE_DIR)
@@ -16,7 +17,7 @@ function(zv_units_by_folder target size)
       continue()
     endif()
     get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
-    get_source_file_property(skip ${path} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+    get_source_file_property(skip ${path} TARGET_DIRECTORY ${target} ZV_OWN_UNIT)
     if(skip)
       continue()
     endif()
