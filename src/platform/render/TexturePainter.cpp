@@ -28,11 +28,6 @@ void TexturePainter::Work() {
     painted.picture = TextureGenerator::Make(TextureGenerator::kNames[index]);
     painted.levels = MipChain::Levels(painted.picture, srgb_);
     pictures_[index] = std::move(painted);
-    {
-      std::lock_guard lock(mutex_);
-      ++finished_;
-    }
-    done_.notify_all();
   }
 }
 
@@ -44,11 +39,7 @@ void TexturePainter::Join() {
 }
 
 TexturePainter::Pictures TexturePainter::Take() {
-  Work();
-  {
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return finished_ >= pictures_.size(); });
-  }
+  Work();  // paints what no worker has begun; the workers finish what they have
   Join();
   Pictures out = std::move(pictures_);
   pictures_ = {};

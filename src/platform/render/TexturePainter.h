@@ -6,7 +6,6 @@
 // for a core). The pictures are the same whichever thread paints them.
 
 #include <array>
-#include <condition_variable>
 #include <cstddef>
 #include <mutex>
 #include <thread>
@@ -43,10 +42,8 @@ class TexturePainter {
 
   const bool srgb_;
   std::mutex mutex_;
-  std::condition_variable done_;
-  size_t next_ = 0;      // the first picture no one has begun (under mutex_)
-  size_t finished_ = 0;  // pictures painted (under mutex_)
-  Pictures pictures_;    // each written by the thread that took it, read once all are finished
+  size_t next_ = 0;    // the first picture no one has begun (under mutex_)
+  Pictures pictures_;  // each written by the thread that took it, read once all are joined
   std::vector<std::thread> workers_;
 };
 
